@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "Tovalen/Plugin/Json/JToken.h"
+
+namespace Tovalen::Plugin::Json {
+
+class JCollection : public JToken {
+public:
+    // Splits path at "." and steps into each part with the string indexer
+    // while the current node is a container. A step that lands on a
+    // non-container gives a new JNone named after the next part; after the
+    // last part, the node reached. On an array a part is an index: a
+    // non-number raises JInvalidTypeException, out of range
+    // JIndexOutOfRangeException.
+    JTokenPtr Get(std::string_view path) const override;
+
+    JCollectionPtr AsCollection() const override;
+    JCollectionPtr GetCollection() const override;
+    JCollectionPtr OptCollection(JCollectionPtr def) const override;
+    using JToken::OptCollection;
+
+    // Containers compare by identity.
+    bool Equals(const JToken& other) const override { return this == &other; }
+    std::size_t GetHashCode() const override;
+    std::string ToString() const override;  // compact JSON
+
+    // The stored nodes, in order (an object's carry their key in Name).
+    virtual std::vector<JTokenPtr> GetEnumerator() const = 0;
+
+protected:
+    using JToken::JToken;
+};
+
+}  // namespace Tovalen::Plugin::Json
