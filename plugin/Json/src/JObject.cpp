@@ -1,1 +1,168 @@
-// in progress
+#include "Tovalen/Plugin/Json/JObject.h"
+
+#include <functional>
+
+#include "Tovalen/Plugin/Json/JArray.h"
+#include "Tovalen/Plugin/Json/JReader.h"
+#include "Tovalen/Plugin/Json/JValue.h"
+#include "Tovalen/Plugin/Json/JWriter.h"
+
+namespace Tovalen::Plugin::Json {
+namespace {
+
+// Below this many entries a linear scan beats hashing (keys are short).
+constexpr std::size_t kIndexThreshold = 16;
+
+std::size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+std::string IndexKey(int32_t index) { return std::to_string(index); }
+
+}  // namespace
+
+void JObject::RebuildIndex() const {
+    std::size_t capacity = 32;
+    while (capacity < entries_.size() * 2) capacity *= 2;
+    index_.assign(capacity, 0);
+    for (uint32_t i = 0; i < entries_.size(); ++i) IndexInsert(i);
+}
+
+void JObject::IndexInsert(uint32_t entry) const {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = HashKey(entries_[entry].key) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = entry + 1;
+}
+
+int32_t JObject::IndexOf(std::string_view key) const {
+    if (entries_.size() < kIndexThreshold) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].key == key) return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+    if (index_.empty()) RebuildIndex();
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = HashKey(key) & mask; index_[slot] != 0; slot = (slot + 1) & mask) {
+        uint32_t e = index_[slot] - 1;
+        if (entries_[e].key == key) return static_cast<int32_t>(e);
+    }
+    return -1;
+}
+
+JToken* JObject::Find(std::string_view name) const {
+    int32_t i = IndexOf(name);
+    return i < 0 ? nullptr : entries_[static_cast<std::size_t>(i)].node.get();
+}
+
+JTokenPtr JObject::At(std::string_view name) const {
+    int32_t i = IndexOf(name);
+    if (i < 0) return std::make_shared<JNone>(std::string(name));
+    return entries_[static_cast<std::size_t>(i)].node;
+}
+
+void JObject::Set(std::string_view name, JTokenPtr value) { Emplace(std::string(name), std::move(value)); }
+
+void JObject::Emplace(std::string name, JTokenPtr value) {
+    if (!value) value = std::make_shared<JNull>();
+    int32_t i = IndexOf(name);
+    if (i >= 0) {
+        entries_[static_cast<std::size_t>(i)].node = value;
+        value->SetName(std::move(name));
+        return;
+    }
+    value->SetName(name);
+    entries_.push_back(Entry{std::move(name), std::move(value)});
+    if (!index_.empty()) {
+        if (entries_.size() * 2 > index_.size()) RebuildIndex();
+        else IndexInsert(static_cast<uint32_t>(entries_.size() - 1));
+    }
+}
+
+JTokenPtr JObject::At(int32_t index) const { return At(IndexKey(index)); }
+void JObject::Set(int32_t index, JTokenPtr value) { Set(IndexKey(index), std::move(value)); }
+
+std::vector<std::string> JObject::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& e : entries_) keys.push_back(e.key);
+    return keys;
+}
+
+void JObject::Remove(std::string_view name) {
+    int32_t i = IndexOf(name);
+    if (i < 0) return;
+    entries_.erase(entries_.begin() + i);
+    index_.clear();  // positions shifted; rebuilt on the next large lookup
+}
+
+void JObject::Clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+std::vector<JTokenPtr> JObject::GetEnumerator() const {
+    std::vector<JTokenPtr> nodes;
+    nodes.reserve(entries_.size());
+    for (const auto& e : entries_) nodes.push_back(e.node);
+    return nodes;
+}
+
+JObjectPtr JObject::CopyObject() const {
+    auto copy = New();
+    copy->Reserve(entries_.size());
+    for (const auto& e : entries_) copy->Set(e.node->Name(), e.node->Copy());
+    return copy;
+}
+JTokenPtr JObject::Copy() const { return CopyObject(); }
+
+void JObject::Write(JWriter& writer) const {
+    writer.BeginObject();
+    for (const auto& e : entries_) {
+        writer.Key(e.node->Name());
+        e.node->Write(writer);
+    }
+    writer.EndObject();
+}
+
+JObjectPtr JObject::AsObject() const {
+    return std::static_pointer_cast<JObject>(std::const_pointer_cast<JToken>(shared_from_this()));
+}
+JObjectPtr JObject::GetObject() const { return AsObject(); }
+JObjectPtr JObject::OptObject(JObjectPtr) const { return AsObject(); }
+JObjectPtr JObject::ToJson() { return AsObject(); }
+
+JObject& JObject::Merge(const JObject& other) {
+    if (&other == this) return *this;
+    for (const auto& entry : other.entries_) {
+        const JTokenPtr& n = entry.node;
+        const std::string& key = n->Name();
+        JToken* e = Find(key);
+        if (e && e->IsObject() && n->IsObject()) {
+            static_cast<JObject*>(e)->Merge(static_cast<const JObject&>(*n));
+        } else if (e && e->IsArray() && n->IsArray()) {
+            static_cast<JArray*>(e)->Merge(static_cast<const JArray&>(*n));
+        } else {
+            Set(key, n->Copy());
+        }
+    }
+    return *this;
+}
+
+JObjectPtr JObject::Parse(std::string_view text) {
+    auto root = JReader::Read(text);
+    if (!root || !root->IsObject()) return nullptr;
+    return std::static_pointer_cast<JObject>(root);
+}
+
+JObjectPtr JObject::OptParse(std::string_view text) {
+    auto r = OptParse(text, nullptr);
+    return r ? r : New();
+}
+
+JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
+    auto root = JToken::OptParse(text, nullptr);
+    if (!root || !root->IsObject()) return def;
+    return std::static_pointer_cast<JObject>(root);
+}
+
+}  // namespace Tovalen::Plugin::Json

@@ -1,1 +1,307 @@
-// in progress
+#include "Tovalen/Plugin/Json/JReader.h"
+
+#include <fmt/format.h>
+
+#include "NumberText.h"
+#include "Tovalen/Plugin/Json/JArray.h"
+#include "Tovalen/Plugin/Json/JException.h"
+#include "Tovalen/Plugin/Json/JObject.h"
+#include "Tovalen/Plugin/Json/JValue.h"
+
+namespace Tovalen::Plugin::Json {
+namespace {
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+    JTokenPtr Root() {
+        SkipBlank();
+        if (p_ == end_) return nullptr;
+        if (*p_ != '{' && *p_ != '[') Fail("the top level must be an object or an array");
+        return Value(0);  // text after the first value is ignored
+    }
+
+private:
+    [[noreturn]] void Fail(std::string_view what) const {
+        int line = 1, column = 1;
+        for (const char* q = begin_; q < p_ && q < end_; ++q) {
+            if (*q == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string near = p_ < end_ ? fmt::format(" near '{}'", *p_) : std::string(" at the end of the text");
+        throw JsonReaderException(fmt::format("Invalid JSON: {}{} (line {}, column {})", what, near, line, column));
+    }
+
+    void SkipBlank() {
+        while (p_ < end_) {
+            char c = *p_;
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+                ++p_;
+            } else if (c == '/' && p_ + 1 < end_ && p_[1] == '/') {
+                p_ += 2;
+                while (p_ < end_ && *p_ != '\n') ++p_;
+            } else if (c == '/' && p_ + 1 < end_ && p_[1] == '*') {
+                const char* start = p_;
+                p_ += 2;
+                while (p_ + 1 < end_ && !(p_[0] == '*' && p_[1] == '/')) ++p_;
+                if (p_ + 1 >= end_) {
+                    p_ = start;
+                    Fail("unterminated comment");
+                }
+                p_ += 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    JTokenPtr Value(int depth) {
+        if (p_ == end_) Fail("a value is missing");
+        switch (*p_) {
+            case '{': return Object(depth + 1);
+            case '[': return Array(depth + 1);
+            case '"':
+            case '\'': return std::make_shared<JString>(String());
+            case 't': Literal("true"); return std::make_shared<JBool>(true);
+            case 'f': Literal("false"); return std::make_shared<JBool>(false);
+            case 'n': Literal("null"); return std::make_shared<JNull>();
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number();
+                Fail("unexpected character");
+        }
+    }
+
+    void Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            Fail("unknown literal");
+        p_ += word.size();
+    }
+
+    JTokenPtr Object(int depth) {
+        if (depth > JReader::kMaxDepth) Fail("containers are nested too deeply");
+        ++p_;  // {
+        auto object = std::make_shared<JObject>();
+        SkipBlank();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            return object;
+        }
+        while (true) {
+            SkipBlank();
+            if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) Fail("a property name in quotes is expected");
+            std::string key = String();
+            SkipBlank();
+            if (p_ == end_ || *p_ != ':') Fail("':' is expected after a property name");
+            ++p_;
+            SkipBlank();
+            object->Emplace(std::move(key), Value(depth));
+            SkipBlank();
+            if (p_ == end_) Fail("the object is not closed");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == '}') {
+                ++p_;
+                return object;
+            }
+            Fail("',' or '}' is expected");
+        }
+    }
+
+    JTokenPtr Array(int depth) {
+        if (depth > JReader::kMaxDepth) Fail("containers are nested too deeply");
+        ++p_;  // [
+        auto array = std::make_shared<JArray>();
+        SkipBlank();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return array;
+        }
+        while (true) {
+            SkipBlank();
+            array->Add(Value(depth));
+            SkipBlank();
+            if (p_ == end_) Fail("the array is not closed");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == ']') {
+                ++p_;
+                return array;
+            }
+            Fail("',' or ']' is expected");
+        }
+    }
+
+    static void AppendUtf8(std::string& out, uint32_t cp) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            // Lone surrogates are kept in the same 3-byte form, so they are
+            // written back exactly as they were read.
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    uint32_t Hex4() {
+        if (end_ - p_ < 4) Fail("a \\u escape needs four hexadecimal digits");
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p_;
+            uint32_t d;
+            if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
+            else Fail("a \\u escape needs four hexadecimal digits");
+            v = (v << 4) | d;
+            ++p_;
+        }
+        return v;
+    }
+
+    // A string in double or single quotes; p_ is on the opening quote.
+    std::string String() {
+        const char quote = *p_++;
+        const char* run = p_;
+        // Fast path: no escapes.
+        while (p_ < end_ && *p_ != quote && *p_ != '\\') ++p_;
+        if (p_ < end_ && *p_ == quote) {
+            std::string s(run, static_cast<std::size_t>(p_ - run));
+            ++p_;
+            return s;
+        }
+        std::string out(run, static_cast<std::size_t>(p_ - run));
+        while (true) {
+            if (p_ == end_) Fail("the string is not closed");
+            char c = *p_;
+            if (c == quote) {
+                ++p_;
+                return out;
+            }
+            if (c != '\\') {
+                const char* start = p_;
+                while (p_ < end_ && *p_ != quote && *p_ != '\\') ++p_;
+                out.append(start, static_cast<std::size_t>(p_ - start));
+                continue;
+            }
+            ++p_;
+            if (p_ == end_) Fail("the string is not closed");
+            char e = *p_++;
+            switch (e) {
+                case '"': out.push_back('"'); break;
+                case '\'': out.push_back('\''); break;
+                case '\\': out.push_back('\\'); break;
+                case '/': out.push_back('/'); break;
+                case 'b': out.push_back('\b'); break;
+                case 'f': out.push_back('\f'); break;
+                case 'n': out.push_back('\n'); break;
+                case 'r': out.push_back('\r'); break;
+                case 't': out.push_back('\t'); break;
+                case 'u': {
+                    uint32_t cp = Hex4();
+                    if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+                        const char* save = p_;
+                        p_ += 2;
+                        uint32_t low = Hex4();
+                        if (low >= 0xDC00 && low <= 0xDFFF) {
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        } else {
+                            p_ = save;  // a lone high surrogate; the next escape stands alone
+                        }
+                    }
+                    AppendUtf8(out, cp);
+                    break;
+                }
+                default:
+                    --p_;
+                    Fail("unknown escape sequence");
+            }
+        }
+    }
+
+    JTokenPtr Number() {
+        const char* start = p_;
+        bool negative = false;
+        if (*p_ == '-') {
+            negative = true;
+            ++p_;
+        }
+        auto digits = [&] {
+            const char* d = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ - d;
+        };
+        const char* intStart = p_;
+        if (digits() == 0) Fail("a digit is expected");
+        if (*intStart == '0' && p_ - intStart > 1) {
+            p_ = intStart + 1;
+            Fail("a number may not start with 0");
+        }
+        bool floating = false;
+        if (p_ < end_ && *p_ == '.') {
+            floating = true;
+            ++p_;
+            if (digits() == 0) Fail("a digit is expected after '.'");
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            floating = true;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (digits() == 0) Fail("a digit is expected in the exponent");
+        }
+        std::string_view literal(start, static_cast<std::size_t>(p_ - start));
+        if (floating) {
+            double v;
+            if (!detail::ParseDouble(literal, v)) Fail("an invalid number");
+            return std::make_shared<JDouble>(v);
+        }
+        // Integer literal: int32, else int64, else the same 64 bits of a
+        // uint64 (so it reads back negative), else 0.
+        uint64_t magnitude = 0;
+        bool overflow = false;
+        for (const char* q = intStart; q < p_; ++q) {
+            uint64_t d = static_cast<uint64_t>(*q - '0');
+            if (magnitude > (UINT64_MAX - d) / 10) {
+                overflow = true;
+                break;
+            }
+            magnitude = magnitude * 10 + d;
+        }
+        if (overflow) return std::make_shared<JInt>(0);
+        if (negative) {
+            if (magnitude <= 2147483648ULL) return std::make_shared<JInt>(static_cast<int32_t>(-static_cast<int64_t>(magnitude)));
+            if (magnitude <= 9223372036854775808ULL)
+                return std::make_shared<JLong>(static_cast<int64_t>(0 - magnitude));
+            return std::make_shared<JInt>(0);
+        }
+        if (magnitude <= INT32_MAX) return std::make_shared<JInt>(static_cast<int32_t>(magnitude));
+        return std::make_shared<JLong>(static_cast<int64_t>(magnitude));
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+};
+
+}  // namespace
+
+JTokenPtr JReader::Read(std::string_view text) { return Parser(text).Root(); }
+
+}  // namespace Tovalen::Plugin::Json

@@ -31,7 +31,7 @@ public:
 
     class TableReader {
     public:
-        explicit TableReader(const Table* table) : table(table) {}
+        explicit TableReader(const Table* t) : table(t) {}
         // Advances to the next row; true while one is available.
         bool Read();
         // The current row's cell of that column; a JNull when there is none.

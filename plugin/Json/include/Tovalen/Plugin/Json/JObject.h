@@ -32,6 +32,8 @@ public:
 
     template <class T>
     void Add(std::string_view name, T&& value) { Set(name, std::forward<T>(value)); }
+    // Set with a key the caller gives away (the reader's path: no key copy).
+    void Emplace(std::string name, JTokenPtr value);
 
     // The stored node or nullptr: the lookup without the JNone allocation.
     JToken* Find(std::string_view name) const;

@@ -36,7 +36,7 @@ protected:
 
 class JBool final : public JValue {
 public:
-    explicit JBool(bool value) : JValue(JType::Bool), value(value) {}
+    explicit JBool(bool v) : JValue(JType::Bool), value(v) {}
     bool value;
 
     JScalar Value() const override { return value; }
@@ -81,7 +81,7 @@ protected:
 
 class JInt final : public JNumber {
 public:
-    explicit JInt(int32_t value) : JNumber(JType::Number), value(value) {}
+    explicit JInt(int32_t v) : JNumber(JType::Number), value(v) {}
     int32_t value;
 
     JScalar Value() const override { return value; }
@@ -100,7 +100,7 @@ protected:
 
 class JLong final : public JNumber {
 public:
-    explicit JLong(int64_t value) : JNumber(JType::Number), value(value) {}
+    explicit JLong(int64_t v) : JNumber(JType::Number), value(v) {}
     int64_t value;
 
     JScalar Value() const override { return value; }
@@ -120,7 +120,7 @@ protected:
 
 class JFloat final : public JNumber {
 public:
-    explicit JFloat(float value) : JNumber(JType::Number), value(value) {}
+    explicit JFloat(float v) : JNumber(JType::Number), value(v) {}
     float value;
 
     JScalar Value() const override { return value; }
@@ -140,7 +140,7 @@ protected:
 
 class JDouble final : public JNumber {
 public:
-    explicit JDouble(double value) : JNumber(JType::Number), value(value) {}
+    explicit JDouble(double v) : JNumber(JType::Number), value(v) {}
     double value;
 
     JScalar Value() const override { return value; }
@@ -160,7 +160,7 @@ protected:
 
 class JString final : public JValue {
 public:
-    explicit JString(std::string value) : JValue(JType::String), value(std::move(value)) {}
+    explicit JString(std::string v) : JValue(JType::String), value(std::move(v)) {}
     // Absent text: written as null, parsed as nothing.
     explicit JString(std::nullopt_t) : JValue(JType::String), isAbsent(true) {}
     std::string value;

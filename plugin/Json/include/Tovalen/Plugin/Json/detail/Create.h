@@ -17,8 +17,8 @@ JTokenPtr MakeLong(int64_t v);
 JTokenPtr MakeFloat(float v);
 JTokenPtr MakeDouble(double v);
 JTokenPtr MakeString(std::string v);
-JArrayPtr MakeArray();
-void ArrayAdd(JArray& array, JTokenPtr item);
+JTokenPtr MakeArray();
+void ArrayAdd(JToken& array, JTokenPtr item);
 // Runtime-typed values: a JToken pointer, a scalar, a string, or a JTokenPtr
 // list; anything else raises "Can not cast from {0} to {1}!".
 JTokenPtr CreateFromAny(const std::any& value);

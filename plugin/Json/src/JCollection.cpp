@@ -1,0 +1,38 @@
+#include "Tovalen/Plugin/Json/JCollection.h"
+
+#include "Tovalen/Plugin/Json/JValue.h"
+#include "Tovalen/Plugin/Json/JWriter.h"
+
+namespace Tovalen::Plugin::Json {
+
+JTokenPtr JCollection::Get(std::string_view path) const {
+    JTokenPtr current = std::const_pointer_cast<JToken>(shared_from_this());
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dot = path.find('.', start);
+        std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (current->Type() != JType::Object && current->Type() != JType::Array) {
+            return std::make_shared<JNone>(std::string(part));
+        }
+        current = current->At(part);
+        if (dot == std::string_view::npos) return current;
+        start = dot + 1;
+    }
+}
+
+JCollectionPtr JCollection::AsCollection() const {
+    return std::static_pointer_cast<JCollection>(std::const_pointer_cast<JToken>(shared_from_this()));
+}
+JCollectionPtr JCollection::GetCollection() const { return AsCollection(); }
+JCollectionPtr JCollection::OptCollection(JCollectionPtr) const { return AsCollection(); }
+
+std::size_t JCollection::GetHashCode() const { return std::hash<const void*>{}(this); }
+
+std::string JCollection::ToString() const {
+    std::string out;
+    JWriter writer(out);
+    Write(writer);
+    return out;
+}
+
+}  // namespace Tovalen::Plugin::Json
