@@ -6,6 +6,7 @@
 #include "Tovalen/Plugin/Json/JReader.h"
 #include "Tovalen/Plugin/Json/JValue.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 namespace {
@@ -19,6 +20,8 @@ bool ParseIndex(std::string_view name, int32_t& index) {
 
 }  // namespace
 
+JArrayPtr JArray::New() { return detail::New<JArray>(); }
+
 void JArray::CheckIndex(int32_t index) const {
     if (index < 0 || index >= Count()) throw JIndexOutOfRangeException(*this, index);
 }
@@ -30,7 +33,7 @@ JTokenPtr JArray::At(int32_t index) const {
 
 void JArray::Set(int32_t index, JTokenPtr value) {
     CheckIndex(index);
-    list_[static_cast<std::size_t>(index)] = value ? std::move(value) : std::make_shared<JNull>();
+    list_[static_cast<std::size_t>(index)] = value ? std::move(value) : detail::New<JNull>();
 }
 
 JTokenPtr JArray::At(std::string_view name) const {
@@ -45,11 +48,11 @@ void JArray::Set(std::string_view name, JTokenPtr value) {
     Set(index, std::move(value));
 }
 
-void JArray::Add(JTokenPtr item) { list_.push_back(item ? std::move(item) : std::make_shared<JNull>()); }
+void JArray::Add(JTokenPtr item) { list_.push_back(item ? std::move(item) : detail::New<JNull>()); }
 
 void JArray::Insert(int32_t index, JTokenPtr item) {
     if (index < 0 || index > Count()) throw JIndexOutOfRangeException(*this, index);
-    list_.insert(list_.begin() + index, item ? std::move(item) : std::make_shared<JNull>());
+    list_.insert(list_.begin() + index, item ? std::move(item) : detail::New<JNull>());
 }
 
 int32_t JArray::IndexOf(const JTokenPtr& item) const {
@@ -92,7 +95,7 @@ void JArray::Write(JWriter& writer) const {
 }
 
 JArrayPtr JArray::AsArray() const {
-    return std::static_pointer_cast<JArray>(std::const_pointer_cast<JToken>(shared_from_this()));
+    return SelfAs<JArray>();
 }
 JArrayPtr JArray::GetArray() const { return AsArray(); }
 JArrayPtr JArray::OptArray(JArrayPtr) const { return AsArray(); }

@@ -2,17 +2,18 @@
 
 #include "Tovalen/Plugin/Json/JValue.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 
 JTokenPtr JCollection::Get(std::string_view path) const {
-    JTokenPtr current = std::const_pointer_cast<JToken>(shared_from_this());
+    JTokenPtr current = SelfAs<JCollection>();
     std::size_t start = 0;
     while (true) {
         std::size_t dot = path.find('.', start);
         std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (current->Type() != JType::Object && current->Type() != JType::Array) {
-            return std::make_shared<JNone>(std::string(part));
+            return detail::New<JNone>(part);
         }
         current = current->At(part);
         if (dot == std::string_view::npos) return current;
@@ -21,7 +22,7 @@ JTokenPtr JCollection::Get(std::string_view path) const {
 }
 
 JCollectionPtr JCollection::AsCollection() const {
-    return std::static_pointer_cast<JCollection>(std::const_pointer_cast<JToken>(shared_from_this()));
+    return SelfAs<JCollection>();
 }
 JCollectionPtr JCollection::GetCollection() const { return AsCollection(); }
 JCollectionPtr JCollection::OptCollection(JCollectionPtr) const { return AsCollection(); }

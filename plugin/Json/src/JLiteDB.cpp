@@ -2,6 +2,7 @@
 
 #include "Tovalen/Plugin/Json/JException.h"
 #include "Tovalen/Plugin/Json/JValue.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 
@@ -12,7 +13,7 @@ int32_t JLiteDB::Table::GetColumeOrdinal(std::string_view name) const {
 
 JTokenPtr JLiteDB::Table::GetValue(int32_t row, int32_t colume) const {
     auto r = GetRow(row);
-    if (!r || colume < 0 || colume >= r->Count()) return std::make_shared<JNull>();
+    if (!r || colume < 0 || colume >= r->Count()) return detail::New<JNull>();
     return r->At(colume);
 }
 
@@ -33,7 +34,7 @@ bool JLiteDB::TableReader::Read() {
 }
 
 JTokenPtr JLiteDB::TableReader::operator[](std::string_view columeName) const {
-    if (!table) return std::make_shared<JNull>();
+    if (!table) return detail::New<JNull>();
     return table->GetValue(index, table->GetColumeOrdinal(columeName));
 }
 

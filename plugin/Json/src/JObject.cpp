@@ -6,6 +6,7 @@
 #include "Tovalen/Plugin/Json/JReader.h"
 #include "Tovalen/Plugin/Json/JValue.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 namespace {
@@ -18,6 +19,8 @@ std::size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}
 std::string IndexKey(int32_t index) { return std::to_string(index); }
 
 }  // namespace
+
+JObjectPtr JObject::New() { return detail::New<JObject>(); }
 
 void JObject::RebuildIndex() const {
     std::size_t capacity = 32;
@@ -56,27 +59,28 @@ JToken* JObject::Find(std::string_view name) const {
 
 JTokenPtr JObject::At(std::string_view name) const {
     int32_t i = IndexOf(name);
-    if (i < 0) return std::make_shared<JNone>(std::string(name));
+    if (i < 0) return detail::New<JNone>(name);
     return entries_[static_cast<std::size_t>(i)].node;
 }
 
-void JObject::Set(std::string_view name, JTokenPtr value) { Emplace(std::string(name), std::move(value)); }
-
-void JObject::Emplace(std::string name, JTokenPtr value) {
-    if (!value) value = std::make_shared<JNull>();
-    int32_t i = IndexOf(name);
+template <class K>
+void JObject::Store(K&& key, JTokenPtr value) {
+    if (!value) value = detail::New<JNull>();
+    value->SetName(key);
+    int32_t i = IndexOf(key);
     if (i >= 0) {
-        entries_[static_cast<std::size_t>(i)].node = value;
-        value->SetName(std::move(name));
+        entries_[static_cast<std::size_t>(i)].node = std::move(value);
         return;
     }
-    value->SetName(name);
-    entries_.push_back(Entry{std::move(name), std::move(value)});
+    entries_.push_back(Entry{std::string(std::forward<K>(key)), std::move(value)});
     if (!index_.empty()) {
         if (entries_.size() * 2 > index_.size()) RebuildIndex();
         else IndexInsert(static_cast<uint32_t>(entries_.size() - 1));
     }
 }
+
+void JObject::Set(std::string_view name, JTokenPtr value) { Store(name, std::move(value)); }
+void JObject::Emplace(std::string name, JTokenPtr value) { Store(std::move(name), std::move(value)); }
 
 JTokenPtr JObject::At(int32_t index) const { return At(IndexKey(index)); }
 void JObject::Set(int32_t index, JTokenPtr value) { Set(IndexKey(index), std::move(value)); }
@@ -125,7 +129,7 @@ void JObject::Write(JWriter& writer) const {
 }
 
 JObjectPtr JObject::AsObject() const {
-    return std::static_pointer_cast<JObject>(std::const_pointer_cast<JToken>(shared_from_this()));
+    return SelfAs<JObject>();
 }
 JObjectPtr JObject::GetObject() const { return AsObject(); }
 JObjectPtr JObject::OptObject(JObjectPtr) const { return AsObject(); }

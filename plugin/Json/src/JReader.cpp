@@ -7,6 +7,7 @@
 #include "Tovalen/Plugin/Json/JException.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Json/JValue.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 namespace {
@@ -66,10 +67,10 @@ private:
             case '{': return Object(depth + 1);
             case '[': return Array(depth + 1);
             case '"':
-            case '\'': return std::make_shared<JString>(String());
-            case 't': Literal("true"); return std::make_shared<JBool>(true);
-            case 'f': Literal("false"); return std::make_shared<JBool>(false);
-            case 'n': Literal("null"); return std::make_shared<JNull>();
+            case '\'': return StringValue();
+            case 't': Literal("true"); return detail::New<JBool>(true);
+            case 'f': Literal("false"); return detail::New<JBool>(false);
+            case 'n': Literal("null"); return detail::New<JNull>();
             default:
                 if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number();
                 Fail("unexpected character");
@@ -82,24 +83,30 @@ private:
         p_ += word.size();
     }
 
+    // Members and elements gather on scratch stacks shared by every level,
+    // so each container is built once at its final size.
     JTokenPtr Object(int depth) {
         if (depth > JReader::kMaxDepth) Fail("containers are nested too deeply");
         ++p_;  // {
-        auto object = std::make_shared<JObject>();
+        const std::size_t base = members_.size();
+        const std::size_t keysBase = keys_.size();
         SkipBlank();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            return object;
+            return JObject::New();
         }
         while (true) {
             SkipBlank();
             if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) Fail("a property name in quotes is expected");
-            std::string key = String();
+            const std::size_t keyAt = keys_.size();
+            StringInto(keys_);
+            const std::size_t keyLength = keys_.size() - keyAt;
             SkipBlank();
             if (p_ == end_ || *p_ != ':') Fail("':' is expected after a property name");
             ++p_;
             SkipBlank();
-            object->Emplace(std::move(key), Value(depth));
+            JTokenPtr value = Value(depth);
+            members_.push_back(Member{keyAt, keyLength, std::move(value)});
             SkipBlank();
             if (p_ == end_) Fail("the object is not closed");
             if (*p_ == ',') {
@@ -108,24 +115,33 @@ private:
             }
             if (*p_ == '}') {
                 ++p_;
-                return object;
+                break;
             }
             Fail("',' or '}' is expected");
         }
+        auto object = JObject::New();
+        object->Reserve(members_.size() - base);
+        for (std::size_t i = base; i < members_.size(); ++i) {
+            auto& m = members_[i];
+            object->Set(std::string_view(keys_).substr(m.keyAt, m.keyLength), std::move(m.node));
+        }
+        members_.resize(base);
+        keys_.resize(keysBase);
+        return object;
     }
 
     JTokenPtr Array(int depth) {
         if (depth > JReader::kMaxDepth) Fail("containers are nested too deeply");
         ++p_;  // [
-        auto array = std::make_shared<JArray>();
+        const std::size_t base = items_.size();
         SkipBlank();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            return array;
+            return JArray::New();
         }
         while (true) {
             SkipBlank();
-            array->Add(Value(depth));
+            items_.push_back(Value(depth));
             SkipBlank();
             if (p_ == end_) Fail("the array is not closed");
             if (*p_ == ',') {
@@ -134,10 +150,15 @@ private:
             }
             if (*p_ == ']') {
                 ++p_;
-                return array;
+                break;
             }
             Fail("',' or ']' is expected");
         }
+        auto array = JArray::New();
+        array->Reserve(items_.size() - base);
+        for (std::size_t i = base; i < items_.size(); ++i) array->Add(std::move(items_[i]));
+        items_.resize(base);
+        return array;
     }
 
     static void AppendUtf8(std::string& out, uint32_t cp) {
@@ -176,32 +197,20 @@ private:
         return v;
     }
 
-    // A string in double or single quotes; p_ is on the opening quote.
-    std::string String() {
+    // A string in double or single quotes; p_ is on the opening quote. The
+    // text is appended to out.
+    void StringInto(std::string& out) {
         const char quote = *p_++;
-        const char* run = p_;
-        // Fast path: no escapes.
-        while (p_ < end_ && *p_ != quote && *p_ != '\\') ++p_;
-        if (p_ < end_ && *p_ == quote) {
-            std::string s(run, static_cast<std::size_t>(p_ - run));
-            ++p_;
-            return s;
-        }
-        std::string out(run, static_cast<std::size_t>(p_ - run));
         while (true) {
+            const char* run = p_;
+            while (p_ < end_ && *p_ != quote && *p_ != '\\') ++p_;
+            out.append(run, static_cast<std::size_t>(p_ - run));
             if (p_ == end_) Fail("the string is not closed");
-            char c = *p_;
-            if (c == quote) {
+            if (*p_ == quote) {
                 ++p_;
-                return out;
+                return;
             }
-            if (c != '\\') {
-                const char* start = p_;
-                while (p_ < end_ && *p_ != quote && *p_ != '\\') ++p_;
-                out.append(start, static_cast<std::size_t>(p_ - start));
-                continue;
-            }
-            ++p_;
+            ++p_;  // backslash
             if (p_ == end_) Fail("the string is not closed");
             char e = *p_++;
             switch (e) {
@@ -234,6 +243,12 @@ private:
                     Fail("unknown escape sequence");
             }
         }
+    }
+
+    JTokenPtr StringValue() {
+        std::string text;
+        StringInto(text);
+        return detail::New<JString>(std::move(text));
     }
 
     JTokenPtr Number() {
@@ -270,7 +285,7 @@ private:
         if (floating) {
             double v;
             if (!detail::ParseDouble(literal, v)) Fail("an invalid number");
-            return std::make_shared<JDouble>(v);
+            return detail::New<JDouble>(v);
         }
         // Integer literal: int32, else int64, else the same 64 bits of a
         // uint64 (so it reads back negative), else 0.
@@ -284,20 +299,29 @@ private:
             }
             magnitude = magnitude * 10 + d;
         }
-        if (overflow) return std::make_shared<JInt>(0);
+        if (overflow) return detail::New<JInt>(0);
         if (negative) {
-            if (magnitude <= 2147483648ULL) return std::make_shared<JInt>(static_cast<int32_t>(-static_cast<int64_t>(magnitude)));
+            if (magnitude <= 2147483648ULL) return detail::New<JInt>(static_cast<int32_t>(-static_cast<int64_t>(magnitude)));
             if (magnitude <= 9223372036854775808ULL)
-                return std::make_shared<JLong>(static_cast<int64_t>(0 - magnitude));
-            return std::make_shared<JInt>(0);
+                return detail::New<JLong>(static_cast<int64_t>(0 - magnitude));
+            return detail::New<JInt>(0);
         }
-        if (magnitude <= INT32_MAX) return std::make_shared<JInt>(static_cast<int32_t>(magnitude));
-        return std::make_shared<JLong>(static_cast<int64_t>(magnitude));
+        if (magnitude <= INT32_MAX) return detail::New<JInt>(static_cast<int32_t>(magnitude));
+        return detail::New<JLong>(static_cast<int64_t>(magnitude));
     }
 
     const char* begin_;
     const char* p_;
     const char* end_;
+    // Keys of the open objects, back to back in one buffer.
+    struct Member {
+        std::size_t keyAt;
+        std::size_t keyLength;
+        JTokenPtr node;
+    };
+    std::vector<Member> members_;
+    std::string keys_;
+    std::vector<JTokenPtr> items_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Tovalen/Plugin/Json/JReader.h"
 #include "Tovalen/Plugin/Json/JValue.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 
@@ -48,10 +49,10 @@ JTokenPtr JToken::At(int32_t) const { Fail("Get[int]"); }
 void JToken::Set(int32_t, JTokenPtr) { Fail("Set[int]"); }
 JTokenPtr JToken::At(std::string_view) const { Fail("Get[string]"); }
 void JToken::Set(std::string_view, JTokenPtr) { Fail("Set[string]"); }
-JTokenPtr JToken::Get(std::string_view path) const { return std::make_shared<JNone>(std::string(path)); }
+JTokenPtr JToken::Get(std::string_view path) const { return detail::New<JNone>(path); }
 int32_t JToken::Count() const { Fail("Count"); }
 
-JValuePtr JToken::AsValue() const { Fail("AsValue"); }
+JScalar JToken::AsValue() const { Fail("AsValue"); }
 bool JToken::AsBool() const { Fail("AsBool"); }
 int32_t JToken::AsInt() const { Fail("AsInt"); }
 int64_t JToken::AsLong() const { Fail("AsLong"); }
@@ -62,7 +63,7 @@ JCollectionPtr JToken::AsCollection() const { Fail("AsCollection"); }
 JArrayPtr JToken::AsArray() const { Fail("AsArray"); }
 JObjectPtr JToken::AsObject() const { Fail("AsObject"); }
 
-JValuePtr JToken::GetValue() const { return nullptr; }
+std::optional<JScalar> JToken::GetValue() const { return std::nullopt; }
 std::optional<bool> JToken::GetBool() const { return std::nullopt; }
 std::optional<int32_t> JToken::GetInt() const { return std::nullopt; }
 std::optional<int64_t> JToken::GetLong() const { return std::nullopt; }
@@ -73,7 +74,7 @@ JCollectionPtr JToken::GetCollection() const { return nullptr; }
 JArrayPtr JToken::GetArray() const { return nullptr; }
 JObjectPtr JToken::GetObject() const { return nullptr; }
 
-JValuePtr JToken::OptValue(JValuePtr def) const { return def; }
+JScalar JToken::OptValue(JScalar def) const { return def; }
 bool JToken::OptBool(bool def) const { return def; }
 int32_t JToken::OptInt(int32_t def) const { return def; }
 int64_t JToken::OptLong(int64_t def) const { return def; }
@@ -119,13 +120,13 @@ bool Same(const JTokenPtr& a, const JTokenPtr& b) {
 }
 
 namespace detail {
-JTokenPtr MakeNull() { return std::make_shared<JNull>(); }
-JTokenPtr MakeBool(bool v) { return std::make_shared<JBool>(v); }
-JTokenPtr MakeInt(int32_t v) { return std::make_shared<JInt>(v); }
-JTokenPtr MakeLong(int64_t v) { return std::make_shared<JLong>(v); }
-JTokenPtr MakeFloat(float v) { return std::make_shared<JFloat>(v); }
-JTokenPtr MakeDouble(double v) { return std::make_shared<JDouble>(v); }
-JTokenPtr MakeString(std::string v) { return std::make_shared<JString>(std::move(v)); }
+JTokenPtr MakeNull() { return detail::New<JNull>(); }
+JTokenPtr MakeBool(bool v) { return detail::New<JBool>(v); }
+JTokenPtr MakeInt(int32_t v) { return detail::New<JInt>(v); }
+JTokenPtr MakeLong(int64_t v) { return detail::New<JLong>(v); }
+JTokenPtr MakeFloat(float v) { return detail::New<JFloat>(v); }
+JTokenPtr MakeDouble(double v) { return detail::New<JDouble>(v); }
+JTokenPtr MakeString(std::string v) { return detail::New<JString>(std::move(v)); }
 JTokenPtr MakeArray() { return JArray::New(); }
 void ArrayAdd(JToken& array, JTokenPtr item) { static_cast<JArray&>(array).Add(std::move(item)); }
 

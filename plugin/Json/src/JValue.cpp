@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "Tovalen/Plugin/Json/JException.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 
@@ -15,19 +16,12 @@ using detail::TruncToLong;
 
 // --- JValue --------------------------------------------------------------
 
-JValuePtr JValue::Self() const {
-    return std::static_pointer_cast<JValue>(std::const_pointer_cast<JToken>(shared_from_this()));
-}
-JValuePtr JValue::AsValue() const { return Self(); }
-JValuePtr JValue::GetValue() const { return Self(); }
-JValuePtr JValue::OptValue(JValuePtr) const { return Self(); }
-
-JValuePtr JValue::From(bool v) { return std::make_shared<JBool>(v); }
-JValuePtr JValue::From(int32_t v) { return std::make_shared<JInt>(v); }
-JValuePtr JValue::From(int64_t v) { return std::make_shared<JLong>(v); }
-JValuePtr JValue::From(float v) { return std::make_shared<JFloat>(v); }
-JValuePtr JValue::From(double v) { return std::make_shared<JDouble>(v); }
-JValuePtr JValue::From(std::string v) { return std::make_shared<JString>(std::move(v)); }
+JValuePtr JValue::From(bool v) { return detail::New<JBool>(v); }
+JValuePtr JValue::From(int32_t v) { return detail::New<JInt>(v); }
+JValuePtr JValue::From(int64_t v) { return detail::New<JLong>(v); }
+JValuePtr JValue::From(float v) { return detail::New<JFloat>(v); }
+JValuePtr JValue::From(double v) { return detail::New<JDouble>(v); }
+JValuePtr JValue::From(std::string v) { return detail::New<JString>(std::move(v)); }
 
 // --- JBool ---------------------------------------------------------------
 
@@ -37,7 +31,7 @@ bool JBool::Equals(const JToken& other) const {
 }
 std::size_t JBool::GetHashCode() const { return std::hash<bool>{}(value); }
 std::string JBool::ToString() const { return value ? "True" : "False"; }
-JTokenPtr JBool::Copy() const { return std::make_shared<JBool>(value); }
+JTokenPtr JBool::Copy() const { return detail::New<JBool>(value); }
 void JBool::Write(JWriter& writer) const { writer.Bool(value); }
 std::optional<std::string> JBool::OptString(std::optional<std::string>) const { return ToString(); }
 
@@ -51,7 +45,7 @@ bool JInt::Equals(const JToken& other) const {
 }
 std::size_t JInt::GetHashCode() const { return std::hash<int32_t>{}(value); }
 std::string JInt::ToString() const { return std::to_string(value); }
-JTokenPtr JInt::Copy() const { return std::make_shared<JInt>(value); }
+JTokenPtr JInt::Copy() const { return detail::New<JInt>(value); }
 void JInt::Write(JWriter& writer) const { writer.Int(value); }
 
 bool JLong::Equals(const JToken& other) const {
@@ -60,7 +54,7 @@ bool JLong::Equals(const JToken& other) const {
 }
 std::size_t JLong::GetHashCode() const { return std::hash<int64_t>{}(value); }
 std::string JLong::ToString() const { return std::to_string(value); }
-JTokenPtr JLong::Copy() const { return std::make_shared<JLong>(value); }
+JTokenPtr JLong::Copy() const { return detail::New<JLong>(value); }
 void JLong::Write(JWriter& writer) const { writer.Long(value); }
 
 // Floating equality treats NaN as equal to itself, so IndexOf and Remove can
@@ -76,7 +70,7 @@ bool JFloat::Equals(const JToken& other) const {
 }
 std::size_t JFloat::GetHashCode() const { return std::hash<float>{}(value); }
 std::string JFloat::ToString() const { return detail::ShortestText(value, true); }
-JTokenPtr JFloat::Copy() const { return std::make_shared<JFloat>(value); }
+JTokenPtr JFloat::Copy() const { return detail::New<JFloat>(value); }
 void JFloat::Write(JWriter& writer) const { writer.Float(value); }
 int32_t JFloat::ToInt() const { return TruncToInt(value); }
 int64_t JFloat::ToLong() const { return TruncToLong(value); }
@@ -87,7 +81,7 @@ bool JDouble::Equals(const JToken& other) const {
 }
 std::size_t JDouble::GetHashCode() const { return std::hash<double>{}(value); }
 std::string JDouble::ToString() const { return detail::ShortestText(value, false); }
-JTokenPtr JDouble::Copy() const { return std::make_shared<JDouble>(value); }
+JTokenPtr JDouble::Copy() const { return detail::New<JDouble>(value); }
 void JDouble::Write(JWriter& writer) const { writer.Double(value); }
 int32_t JDouble::ToInt() const { return TruncToInt(value); }
 int64_t JDouble::ToLong() const { return TruncToLong(value); }
@@ -105,7 +99,7 @@ bool JString::Equals(const JToken& other) const {
 }
 std::size_t JString::GetHashCode() const { return isAbsent ? 0 : std::hash<std::string>{}(value); }
 JTokenPtr JString::Copy() const {
-    return isAbsent ? std::make_shared<JString>(std::nullopt) : std::make_shared<JString>(value);
+    return isAbsent ? detail::New<JString>(std::nullopt) : detail::New<JString>(value);
 }
 void JString::Write(JWriter& writer) const {
     if (isAbsent) writer.Null();
@@ -172,9 +166,9 @@ double JString::OptDouble(double def) const {
 
 // --- JNull / JNone -------------------------------------------------------
 
-JTokenPtr JNull::Copy() const { return std::make_shared<JNull>(); }
+JTokenPtr JNull::Copy() const { return detail::New<JNull>(); }
 void JNull::Write(JWriter& writer) const { writer.Null(); }
-JTokenPtr JNone::Copy() const { return std::make_shared<JNone>(Name()); }
+JTokenPtr JNone::Copy() const { return detail::New<JNone>(Name()); }
 void JNone::Write(JWriter& writer) const { writer.Null(); }
 
 }  // namespace Tovalen::Plugin::Json

@@ -102,16 +102,6 @@ void JWriter::NewLine() {
     out_.append(static_cast<std::size_t>(depth_ * indent_), ' ');
 }
 
-void JWriter::Separate() {
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
-    }
-    if (!first_) out_.push_back(',');
-    first_ = false;
-    if (indent_ > 0 && depth_ > 0) NewLine();
-}
-
 void JWriter::BeginObject() {
     Separate();
     out_.push_back('{');
@@ -162,14 +152,14 @@ void JWriter::Int(int32_t v) {
     Separate();
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
+    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 void JWriter::Long(int64_t v) {
     Separate();
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
+    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 void JWriter::Float(float v) {

@@ -3,13 +3,14 @@
 #include <span>
 
 #include "Tovalen/Plugin/Json/JCollection.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 
 class JArray final : public JCollection {
 public:
     JArray() : JCollection(JType::Array) {}
-    static JArrayPtr New() { return std::make_shared<JArray>(); }
+    static JArrayPtr New();
 
     // Bounds-checked: JIndexOutOfRangeException outside [0, Count).
     JTokenPtr At(int32_t index) const override;
@@ -45,11 +46,11 @@ public:
     void CopyTo(std::span<JTokenPtr> target, int32_t arrayIndex) const;
     void Reserve(std::size_t n) { list_.reserve(n); }
 
-    const std::vector<JTokenPtr>& Items() const { return list_; }
+    std::span<const JTokenPtr> Items() const { return list_; }
     auto begin() const { return list_.begin(); }
     auto end() const { return list_.end(); }
 
-    std::vector<JTokenPtr> GetEnumerator() const override { return list_; }
+    std::vector<JTokenPtr> GetEnumerator() const override { return {list_.begin(), list_.end()}; }
     JTokenPtr Copy() const override;
     JArrayPtr CopyArray() const;
     void Write(JWriter& writer) const override;
@@ -70,7 +71,7 @@ public:
 
 private:
     void CheckIndex(int32_t index) const;
-    std::vector<JTokenPtr> list_;
+    std::vector<JTokenPtr, detail::PoolAllocator<JTokenPtr>> list_;
 };
 
 }  // namespace Tovalen::Plugin::Json

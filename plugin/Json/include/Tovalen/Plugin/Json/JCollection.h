@@ -6,7 +6,7 @@
 
 namespace Tovalen::Plugin::Json {
 
-class JCollection : public JToken {
+class JCollection : public JToken, public std::enable_shared_from_this<JCollection> {
 public:
     // Splits path at "." and steps into each part with the string indexer
     // while the current node is a container. A step that lands on a
@@ -31,6 +31,10 @@ public:
 
 protected:
     using JToken::JToken;
+    template <class T>
+    std::shared_ptr<T> SelfAs() const {
+        return std::static_pointer_cast<T>(std::const_pointer_cast<JCollection>(shared_from_this()));
+    }
 };
 
 }  // namespace Tovalen::Plugin::Json

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "Tovalen/Plugin/Json/JCollection.h"
+#include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
 
@@ -17,7 +18,7 @@ public:
     };
 
     JObject() : JCollection(JType::Object) {}
-    static JObjectPtr New() { return std::make_shared<JObject>(); }
+    static JObjectPtr New();
 
     // The stored node, or a new JNone named name (never nullptr).
     JTokenPtr At(std::string_view name) const override;
@@ -68,14 +69,16 @@ public:
     static JObjectPtr OptParse(std::string_view text, JObjectPtr def);
 
 private:
+    template <class K>
+    void Store(K&& key, JTokenPtr value);
     int32_t IndexOf(std::string_view key) const;
     void IndexInsert(uint32_t entry) const;
     void RebuildIndex() const;
 
-    std::vector<Entry> entries_;
+    std::vector<Entry, detail::PoolAllocator<Entry>> entries_;
     // Open-addressed table of entry positions + 1 (0 is empty), built only
     // for objects large enough that a linear scan would cost more.
-    mutable std::vector<uint32_t> index_;
+    mutable std::vector<uint32_t, detail::PoolAllocator<uint32_t>> index_;
 };
 
 }  // namespace Tovalen::Plugin::Json

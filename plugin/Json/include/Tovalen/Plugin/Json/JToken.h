@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 
 namespace Tovalen::Plugin::Json {
 
@@ -44,6 +45,10 @@ using JObjectPtr = std::shared_ptr<JObject>;
 using JArrayPtr = std::shared_ptr<JArray>;
 using JValuePtr = std::shared_ptr<JValue>;
 
+// The scalar of a value node as a generic value. A JString with absent text
+// holds std::monostate.
+using JScalar = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
+
 // Anything a data class can turn itself into.
 class IToJson {
 public:
@@ -51,7 +56,10 @@ public:
     virtual JObjectPtr ToJson() = 0;
 };
 
-class JToken : public std::enable_shared_from_this<JToken> {
+// Only containers can hand out a shared pointer to themselves (AsObject and
+// friends); scalars carry no self reference, which keeps them small and lets
+// the last owner release them without an extra atomic step.
+class JToken {
 public:
     virtual ~JToken() = default;
     JToken(const JToken&) = delete;
@@ -60,7 +68,7 @@ public:
     // The key under which the node was last stored into an object ("" when
     // never stored), or the key/path a JNone stands for.
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
     JType Type() const { return type_; }
 
     // --- universal operations -------------------------------------------
@@ -94,7 +102,7 @@ public:
     virtual JTokenPtr Copy() const = 0;
 
     // --- strict ----------------------------------------------------------
-    virtual JValuePtr AsValue() const;
+    virtual JScalar AsValue() const;
     virtual bool AsBool() const;
     virtual int32_t AsInt() const;
     virtual int64_t AsLong() const;
@@ -106,7 +114,7 @@ public:
     virtual JObjectPtr AsObject() const;
 
     // --- optional --------------------------------------------------------
-    virtual JValuePtr GetValue() const;
+    virtual std::optional<JScalar> GetValue() const;
     virtual std::optional<bool> GetBool() const;
     virtual std::optional<int32_t> GetInt() const;
     virtual std::optional<int64_t> GetLong() const;
@@ -118,7 +126,7 @@ public:
     virtual JObjectPtr GetObject() const;
 
     // --- forgiving -------------------------------------------------------
-    virtual JValuePtr OptValue(JValuePtr def) const;
+    virtual JScalar OptValue(JScalar def) const;
     virtual bool OptBool(bool def) const;
     virtual int32_t OptInt(int32_t def) const;
     virtual int64_t OptLong(int64_t def) const;

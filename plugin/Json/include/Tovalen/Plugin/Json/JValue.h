@@ -2,23 +2,17 @@
 // Scalar nodes (JBool, JInt, JLong, JFloat, JDouble, JString) and the two
 // valueless nodes (JNull, JNone).
 
-#include <variant>
-
 #include "Tovalen/Plugin/Json/JToken.h"
 
 namespace Tovalen::Plugin::Json {
-
-// The scalar of a JValue as a generic value. A JString with absent text holds
-// std::monostate.
-using JScalar = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
 
 class JValue : public JToken {
 public:
     virtual JScalar Value() const = 0;
 
-    JValuePtr AsValue() const override;
-    JValuePtr GetValue() const override;
-    JValuePtr OptValue(JValuePtr def) const override;
+    JScalar AsValue() const override { return Value(); }
+    std::optional<JScalar> GetValue() const override { return Value(); }
+    JScalar OptValue(JScalar) const override { return Value(); }
 
     // Implicit conversions of the model, as named factories.
     static JValuePtr From(bool v);
@@ -31,7 +25,6 @@ public:
 
 protected:
     using JToken::JToken;
-    JValuePtr Self() const;
 };
 
 class JBool final : public JValue {
@@ -201,7 +194,7 @@ public:
 class JNone final : public JToken {
 public:
     JNone() : JToken(JType::None) {}
-    explicit JNone(std::string name) : JToken(JType::None) { SetName(std::move(name)); }
+    explicit JNone(std::string_view name) : JToken(JType::None) { SetName(name); }
     bool Equals(const JToken& other) const override { return other.Type() == JType::None; }
     std::size_t GetHashCode() const override { return 0; }
     std::string ToString() const override { return "null"; }

@@ -36,7 +36,17 @@ public:
     static void AppendGeneral(std::string& out, double v, int precision);
 
 private:
-    void Separate();
+    // Comma (and, indented, a line break) before every value but the first
+    // of a container and the one that follows a key.
+    void Separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (!first_) out_.push_back(',');
+        first_ = false;
+        if (indent_ > 0 && depth_ > 0) NewLine();
+    }
     void NewLine();
 
     std::string& out_;

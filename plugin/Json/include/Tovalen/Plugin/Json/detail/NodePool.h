@@ -1,0 +1,59 @@
+#pragma once
+// Node allocation. Documents are built and dropped as thousands of small
+// nodes at a time (every save, every SDK answer), so nodes come from
+// per-thread free lists of fixed size classes instead of malloc: a node and
+// its shared_ptr control block are one pooled block.
+//
+// Blocks are carved from 64 KB chunks that are kept for reuse and never
+// returned, so a pool holds the peak node memory of its thread. Freed blocks
+// go to the freeing thread's list. Under AddressSanitizer the pool steps
+// aside so use-after-free of nodes is still caught.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVALEN_JSON_NO_POOL 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVALEN_JSON_NO_POOL 1
+#endif
+#endif
+
+namespace Tovalen::Plugin::Json::detail {
+
+void* PoolAllocate(std::size_t bytes);
+void PoolFree(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+#ifdef TOVALEN_JSON_NO_POOL
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+#else
+        return static_cast<T*>(PoolAllocate(n * sizeof(T)));
+#endif
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+#ifdef TOVALEN_JSON_NO_POOL
+        ::operator delete(p, n * sizeof(T));
+#else
+        PoolFree(p, n * sizeof(T));
+#endif
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+
+template <class T, class... Args>
+std::shared_ptr<T> New(Args&&... args) {
+    return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
+
+}  // namespace Tovalen::Plugin::Json::detail
