@@ -25,15 +25,17 @@ JObjectPtr JObject::New() { return detail::New<JObject>(); }
 void JObject::RebuildIndex() const {
     std::size_t capacity = 32;
     while (capacity < entries_.size() * 2) capacity *= 2;
-    index_.assign(capacity, 0);
+    if (!index_) index_ = std::make_unique<std::vector<uint32_t>>();
+    index_->assign(capacity, 0);
     for (uint32_t i = 0; i < entries_.size(); ++i) IndexInsert(i);
 }
 
 void JObject::IndexInsert(uint32_t entry) const {
-    const std::size_t mask = index_.size() - 1;
+    auto& index = *index_;
+    const std::size_t mask = index.size() - 1;
     std::size_t slot = HashKey(entries_[entry].key) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = entry + 1;
+    while (index[slot] != 0) slot = (slot + 1) & mask;
+    index[slot] = entry + 1;
 }
 
 int32_t JObject::IndexOf(std::string_view key) const {
@@ -43,10 +45,11 @@ int32_t JObject::IndexOf(std::string_view key) const {
         }
         return -1;
     }
-    if (index_.empty()) RebuildIndex();
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = HashKey(key) & mask; index_[slot] != 0; slot = (slot + 1) & mask) {
-        uint32_t e = index_[slot] - 1;
+    if (!index_) RebuildIndex();
+    const auto& index = *index_;
+    const std::size_t mask = index.size() - 1;
+    for (std::size_t slot = HashKey(key) & mask; index[slot] != 0; slot = (slot + 1) & mask) {
+        uint32_t e = index[slot] - 1;
         if (entries_[e].key == key) return static_cast<int32_t>(e);
     }
     return -1;
@@ -73,8 +76,8 @@ void JObject::Store(K&& key, JTokenPtr value) {
         return;
     }
     entries_.push_back(Entry{std::string(std::forward<K>(key)), std::move(value)});
-    if (!index_.empty()) {
-        if (entries_.size() * 2 > index_.size()) RebuildIndex();
+    if (index_) {
+        if (entries_.size() * 2 > index_->size()) RebuildIndex();
         else IndexInsert(static_cast<uint32_t>(entries_.size() - 1));
     }
 }
@@ -96,12 +99,12 @@ void JObject::Remove(std::string_view name) {
     int32_t i = IndexOf(name);
     if (i < 0) return;
     entries_.erase(entries_.begin() + i);
-    index_.clear();  // positions shifted; rebuilt on the next large lookup
+    index_.reset();  // positions shifted; rebuilt on the next large lookup
 }
 
 void JObject::Clear() {
     entries_.clear();
-    index_.clear();
+    index_.reset();
 }
 
 std::vector<JTokenPtr> JObject::GetEnumerator() const {

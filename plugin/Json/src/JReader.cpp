@@ -1,5 +1,7 @@
 #include "Tovalen/Plugin/Json/JReader.h"
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "NumberText.h"
@@ -11,6 +13,16 @@
 
 namespace Tovalen::Plugin::Json {
 namespace {
+
+// Characters that end a plain run inside a string: its quote and backslash.
+constexpr auto MakeStops(char quote) {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(quote)] = true;
+    t[static_cast<unsigned char>('\\')] = true;
+    return t;
+}
+constexpr auto kStopDouble = MakeStops('"');
+constexpr auto kStopSingle = MakeStops('\'');
 
 class Parser {
 public:
@@ -201,9 +213,10 @@ private:
     // text is appended to out.
     void StringInto(std::string& out) {
         const char quote = *p_++;
+        const auto& stop = quote == '"' ? kStopDouble : kStopSingle;
         while (true) {
             const char* run = p_;
-            while (p_ < end_ && *p_ != quote && *p_ != '\\') ++p_;
+            while (p_ < end_ && !stop[static_cast<unsigned char>(*p_)]) ++p_;
             out.append(run, static_cast<std::size_t>(p_ - run));
             if (p_ == end_) Fail("the string is not closed");
             if (*p_ == quote) {
@@ -291,13 +304,18 @@ private:
         // uint64 (so it reads back negative), else 0.
         uint64_t magnitude = 0;
         bool overflow = false;
-        for (const char* q = intStart; q < p_; ++q) {
-            uint64_t d = static_cast<uint64_t>(*q - '0');
-            if (magnitude > (UINT64_MAX - d) / 10) {
-                overflow = true;
-                break;
+        const std::size_t count = static_cast<std::size_t>(p_ - intStart);
+        if (count <= 19) {  // 19 digits never overflow uint64
+            for (const char* q = intStart; q < p_; ++q) magnitude = magnitude * 10 + static_cast<uint64_t>(*q - '0');
+        } else {
+            for (const char* q = intStart; q < p_; ++q) {
+                uint64_t d = static_cast<uint64_t>(*q - '0');
+                if (magnitude > (UINT64_MAX - d) / 10) {
+                    overflow = true;
+                    break;
+                }
+                magnitude = magnitude * 10 + d;
             }
-            magnitude = magnitude * 10 + d;
         }
         if (overflow) return detail::New<JInt>(0);
         if (negative) {

@@ -78,7 +78,7 @@ private:
     std::vector<Entry, detail::PoolAllocator<Entry>> entries_;
     // Open-addressed table of entry positions + 1 (0 is empty), built only
     // for objects large enough that a linear scan would cost more.
-    mutable std::vector<uint32_t, detail::PoolAllocator<uint32_t>> index_;
+    mutable std::unique_ptr<std::vector<uint32_t>> index_;
 };
 
 }  // namespace Tovalen::Plugin::Json
