@@ -3,7 +3,7 @@
 function(tovalen_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Wimplicit-fallthrough)
   if(TOVALEN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,0 +1,148 @@
+// tovalen-save: reads, writes and checks the game's save files.
+//
+//   tovalen-save compact            JSON on stdin -> compact JSON on stdout
+//   tovalen-save decode FILE        save file (plain or encrypted) -> compact JSON
+//   tovalen-save encode             JSON on stdin -> encrypted archive text
+//   --key K --iv V                  use this key / IV instead of the settings asset
+//
+// Exit status 0 on success, 1 when the input cannot be read, 2 on bad usage.
+// A file is read as the game reads it: text that begins with "{" or ends
+// with "}" is plain JSON, anything else is decrypted; so what this tool
+// accepts is exactly what the game accepts. `encode` prints no trailing line
+// break, so its output can be written to a save file as it stands.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Tovalen/Plugin/Json/Json.h"
+#include "Tovalen/Plugin/Security/AESKey.h"
+#include "Tovalen/Plugin/Security/AESKeyError.h"
+#include "Tovalen/Plugin/Security/AESUtil.h"
+#include "Tovalen/Plugin/Util/Log.h"
+
+namespace {
+
+using namespace Tovalen::Plugin;
+
+constexpr const char* kUsage =
+    "usage: tovalen-save [--key K --iv V] compact\n"
+    "       tovalen-save [--key K --iv V] decode FILE\n"
+    "       tovalen-save [--key K --iv V] encode\n"
+    "\n"
+    "  compact   read JSON on standard input, print its compact form\n"
+    "  decode    print the compact JSON of a save file, plain or encrypted\n"
+    "  encode    read JSON on standard input, print the encrypted save text\n"
+    "  --key K   cipher key (16, 24 or 32 bytes) in place of the settings asset\n"
+    "  --iv V    cipher IV (16 bytes) in place of the settings asset\n";
+
+int Fail(const std::string& message) {
+    std::cerr << "tovalen-save: " << message << "\n";
+    return 1;
+}
+
+std::string ReadAll(std::istream& in) {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Parses text as the game's reader does; the error message, or the root.
+Json::JTokenPtr ParseOrReport(const std::string& text, std::string& error) {
+    try {
+        auto root = Json::JToken::Parse(text);
+        if (!root) error = "no JSON document (the text is empty)";
+        return root;
+    } catch (const Json::JsonException& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+bool LooksPlain(const std::string& text) {
+    return (!text.empty() && text.front() == '{') || (!text.empty() && text.back() == '}');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string> key, iv;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if ((a == "--key" || a == "--iv") && i + 1 < argc) {
+            (a == "--key" ? key : iv) = argv[++i];
+        } else if (a == "--key" || a == "--iv") {
+            std::cerr << "tovalen-save: " << a << " needs a value\n" << kUsage;
+            return 2;
+        } else {
+            args.push_back(std::move(a));
+        }
+    }
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    // Decryption failures are reported once, by this tool, with the reason.
+    std::string cipherError;
+    Util::SetLogSink([&](Util::LogLevel level, std::string_view line) {
+        if (level == Util::LogLevel::Error) cipherError = std::string(line);
+    });
+
+    const std::string& command = args[0];
+    try {
+        if (key || iv) {
+            Security::AESKey::Override(Security::AESKey::DEFAULT_NAME,
+                                       key ? *key : Security::AESKey::DefaultKey(),
+                                       iv ? *iv : Security::AESKey::DefaultIV());
+        }
+
+        if (command == "compact" && args.size() == 1) {
+            std::string error;
+            auto root = ParseOrReport(ReadAll(std::cin), error);
+            if (!root) return Fail(error);
+            std::cout << root->ToString() << "\n";
+            return 0;
+        }
+
+        if (command == "decode" && args.size() == 2) {
+            std::ifstream file(args[1], std::ios::binary);
+            if (!file) return Fail("cannot open " + args[1]);
+            std::string text = ReadAll(file);
+            if (!LooksPlain(text)) {
+                auto plain = Security::AESUtil::DefaultDecrypt(text);
+                if (!plain) {
+                    return Fail(args[1] + ": cannot be decrypted" +
+                                (cipherError.empty() ? std::string() : " (" + cipherError + ")"));
+                }
+                text = std::move(*plain);
+            }
+            std::string error;
+            auto root = ParseOrReport(text, error);
+            if (!root) return Fail(args[1] + ": " + error);
+            std::cout << root->ToString() << "\n";
+            return 0;
+        }
+
+        if (command == "encode" && args.size() == 1) {
+            std::string error;
+            auto root = ParseOrReport(ReadAll(std::cin), error);
+            if (!root) return Fail(error);
+            std::cout << Security::AESUtil::DefaultEncrypt(root->ToString());
+            return 0;
+        }
+    } catch (const Security::AESKeyError& e) {
+        return Fail(e.what());
+    }
+
+    std::cerr << kUsage;
+    return 2;
+}
