@@ -42,7 +42,8 @@ struct PoolAllocator {
     }
     void deallocate(T* p, std::size_t n) noexcept {
 #ifdef TOVALEN_JSON_NO_POOL
-        ::operator delete(p, n * sizeof(T));
+        (void)n;
+        ::operator delete(p);
 #else
         PoolFree(p, n * sizeof(T));
 #endif
