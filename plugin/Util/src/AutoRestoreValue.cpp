@@ -98,8 +98,8 @@ bool AutoRestoreValue::IsReachMax() { return NowValue() >= maxValue_; }
 
 int32_t AutoRestoreValue::RestoreNextTime() const {
     if (value_ >= maxValue_) return 0;
-    // C++'s % truncates like the game always has: with the clock before
-    // restoreStart_ the answer exceeds RestoreTime until the next update.
+    // % truncates toward zero: with the clock before restoreStart_ the
+    // answer exceeds RestoreTime until the next update refills the value.
     const int64_t elapsed = detail::SaturatingSub(Now(), restoreStart_);
     return detail::ToInt32OrMin(restoreTime_ - elapsed % restoreTime_);
 }

@@ -16,8 +16,8 @@
 
 namespace Tovalen::Plugin::Util {
 
-// Numbered as the days of the week are in the game's data: Sunday is 0.
-// DateTimeExt::GetDayOfWeek gives the Monday = 1 .. Sunday = 7 form.
+// Sunday is 0, as in the C library's tm_wday. DateTimeExt::GetDayOfWeek
+// gives the Monday = 1 .. Sunday = 7 form.
 enum class DayOfWeek : int32_t {
     Sunday = 0,
     Monday = 1,
