@@ -1,5 +1,7 @@
 #include "Tovalen/Plugin/Security/AESUtil.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <openssl/err.h>
 
@@ -59,9 +61,20 @@ CipherCtxPtr NewContext(bool encrypt, std::string_view key, std::string_view iv)
 
 bool Update(EVP_CIPHER_CTX* ctx, unsigned char* out, const unsigned char* in, std::size_t n) {
     // CBC without padding turns whole blocks into exactly as many bytes.
-    int written = 0;
-    return n == 0 || (EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(n)) == 1 &&
-                      static_cast<std::size_t>(written) == n);
+    // OpenSSL takes int lengths: slices of 1 GiB, a multiple of the block.
+    constexpr std::size_t kSlice = std::size_t{1} << 30;
+    while (n > 0) {
+        const std::size_t step = std::min(n, kSlice);
+        int written = 0;
+        if (EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(step)) != 1 ||
+            static_cast<std::size_t>(written) != step) {
+            return false;
+        }
+        out += step;
+        in += step;
+        n -= step;
+    }
+    return true;
 }
 
 // Encrypts data and writes its Base64 text into out (std::string or Bytes).
