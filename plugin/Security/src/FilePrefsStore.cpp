@@ -34,7 +34,7 @@ void FilePrefsStore::Load() {
     std::size_t skipped = 0;
     for (const auto& entry : root->Entries()) {
         if (auto text = entry.node->OptString(std::optional<std::string>{})) {
-            entries_.insert_or_assign(entry.node->Name(), std::move(*text));
+            entries_.insert_or_assign(std::string(entry.node->Name()), std::move(*text));
         } else {
             ++skipped;
         }
