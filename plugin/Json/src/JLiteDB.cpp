@@ -58,12 +58,12 @@ void JLiteDB::Load(const JObject& json) {
         for (int32_t i = 0; i < columes->Count(); ++i) {
             std::string name = columes->At(i)->AsString();
             if (!table.columes.emplace(name, i).second)
-                throw JInvalidTypeException("Repeated colume \"" + name + "\" in table \"" + entry.key + "\"!");
+                throw JInvalidTypeException("Repeated colume \"" + name + "\" in table \"" + entry.key.Str() + "\"!");
         }
         auto values = tableJson->At("Values")->AsArray();
         table.values.reserve(static_cast<std::size_t>(values->Count()));
         for (const auto& row : *values) table.values.push_back(row->AsArray());
-        tables.insert_or_assign(entry.key, std::move(table));
+        tables.insert_or_assign(entry.key.Str(), std::move(table));
     }
     inited = true;
 }

@@ -41,7 +41,7 @@ void JObject::IndexInsert(uint32_t entry) const {
 int32_t JObject::IndexOf(std::string_view key) const {
     if (entries_.size() < kIndexThreshold) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].key == key) return static_cast<int32_t>(i);
+            if (entries_[i].key.View() == key) return static_cast<int32_t>(i);
         }
         return -1;
     }
@@ -50,7 +50,7 @@ int32_t JObject::IndexOf(std::string_view key) const {
     const std::size_t mask = index.size() - 1;
     for (std::size_t slot = HashKey(key) & mask; index[slot] != 0; slot = (slot + 1) & mask) {
         uint32_t e = index[slot] - 1;
-        if (entries_[e].key == key) return static_cast<int32_t>(e);
+        if (entries_[e].key.View() == key) return static_cast<int32_t>(e);
     }
     return -1;
 }
@@ -75,7 +75,7 @@ void JObject::Store(K&& key, JTokenPtr value) {
         entries_[static_cast<std::size_t>(i)].node = std::move(value);
         return;
     }
-    entries_.push_back(Entry{std::string(std::forward<K>(key)), std::move(value)});
+    entries_.push_back(Entry{detail::CompactString(std::string_view(key)), std::move(value)});
     if (index_) {
         if (entries_.size() * 2 > index_->size()) RebuildIndex();
         else IndexInsert(static_cast<uint32_t>(entries_.size() - 1));
@@ -91,7 +91,7 @@ void JObject::Set(int32_t index, JTokenPtr value) { Set(IndexKey(index), std::mo
 std::vector<std::string> JObject::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
-    for (const auto& e : entries_) keys.push_back(e.key);
+    for (const auto& e : entries_) keys.push_back(e.key.Str());
     return keys;
 }
 
@@ -142,7 +142,7 @@ JObject& JObject::Merge(const JObject& other) {
     if (&other == this) return *this;
     for (const auto& entry : other.entries_) {
         const JTokenPtr& n = entry.node;
-        const std::string& key = n->Name();
+        std::string_view key = n->Name();
         JToken* e = Find(key);
         if (e && e->IsObject() && n->IsObject()) {
             static_cast<JObject*>(e)->Merge(static_cast<const JObject&>(*n));

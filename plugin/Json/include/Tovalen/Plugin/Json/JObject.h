@@ -13,7 +13,7 @@ public:
     // Enumeration and writing take the key from node->Name(), so a node
     // stored under two keys answers to the later one everywhere.
     struct Entry {
-        std::string key;
+        detail::CompactString key;
         JTokenPtr node;
     };
 

@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "Tovalen/Plugin/Json/detail/CompactString.h"
+
 namespace Tovalen::Plugin::Json {
 
 enum class JType : int32_t {
@@ -67,8 +69,8 @@ public:
 
     // The key under which the node was last stored into an object ("" when
     // never stored), or the key/path a JNone stands for.
-    const std::string& Name() const { return name_; }
-    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
+    std::string_view Name() const { return name_.View(); }
+    void SetName(std::string_view name) { name_.Assign(name); }
     JType Type() const { return type_; }
 
     // --- universal operations -------------------------------------------
@@ -193,7 +195,7 @@ protected:
     [[noreturn]] void Fail(std::string_view operation) const;
 
 private:
-    std::string name_;
+    detail::CompactString name_;
     JType type_;
 };
 
