@@ -1,5 +1,7 @@
 // Arbitrary bytes into the JSON reader. A document that reads must write,
-// and its compact text must read back to the same compact text.
+// and the compact text must settle after one round: the first write may
+// merge keys that differed only in invalid UTF-8 (both become U+FFFD), but
+// text the writer made must read back to exactly itself.
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!root) return 0;
     std::string once = root->ToString();
     JTokenPtr again = JToken::Parse(once);
-    if (!again || again->ToString() != once) std::abort();
+    if (!again) std::abort();
+    std::string twice = again->ToString();
+    JTokenPtr third = JToken::Parse(twice);
+    if (!third || third->ToString() != twice) std::abort();
     (void)root->ToFormatString();
     (void)root->Copy();
     if (auto object = root->GetObject()) object->Merge(*std::static_pointer_cast<JObject>(again));

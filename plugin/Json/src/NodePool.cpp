@@ -6,7 +6,7 @@ namespace Tovalen::Plugin::Json::detail {
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kMaxPooled = 256;
+constexpr std::size_t kMaxPooled = 512;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
