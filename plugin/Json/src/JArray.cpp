@@ -6,6 +6,7 @@
 #include "Tovalen/Plugin/Json/JReader.h"
 #include "Tovalen/Plugin/Json/JValue.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "RootAs.h"
 #include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
@@ -120,11 +121,7 @@ JArray& JArray::Merge(const JArray& other) {
     return *this;
 }
 
-JArrayPtr JArray::Parse(std::string_view text) {
-    auto root = JReader::Read(text);
-    if (!root || !root->IsArray()) return nullptr;
-    return std::static_pointer_cast<JArray>(root);
-}
+JArrayPtr JArray::Parse(std::string_view text) { return detail::ParseRootAs<JArray>(text, JType::Array); }
 
 JArrayPtr JArray::OptParse(std::string_view text) {
     auto r = OptParse(text, nullptr);
@@ -132,9 +129,7 @@ JArrayPtr JArray::OptParse(std::string_view text) {
 }
 
 JArrayPtr JArray::OptParse(std::string_view text, JArrayPtr def) {
-    auto root = JToken::OptParse(text, nullptr);
-    if (!root || !root->IsArray()) return def;
-    return std::static_pointer_cast<JArray>(root);
+    return detail::OptParseRootAs<JArray>(text, JType::Array, std::move(def));
 }
 
 }  // namespace Tovalen::Plugin::Json

@@ -6,6 +6,7 @@
 #include "Tovalen/Plugin/Json/JReader.h"
 #include "Tovalen/Plugin/Json/JValue.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
+#include "RootAs.h"
 #include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
@@ -155,11 +156,7 @@ JObject& JObject::Merge(const JObject& other) {
     return *this;
 }
 
-JObjectPtr JObject::Parse(std::string_view text) {
-    auto root = JReader::Read(text);
-    if (!root || !root->IsObject()) return nullptr;
-    return std::static_pointer_cast<JObject>(root);
-}
+JObjectPtr JObject::Parse(std::string_view text) { return detail::ParseRootAs<JObject>(text, JType::Object); }
 
 JObjectPtr JObject::OptParse(std::string_view text) {
     auto r = OptParse(text, nullptr);
@@ -167,9 +164,7 @@ JObjectPtr JObject::OptParse(std::string_view text) {
 }
 
 JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
-    auto root = JToken::OptParse(text, nullptr);
-    if (!root || !root->IsObject()) return def;
-    return std::static_pointer_cast<JObject>(root);
+    return detail::OptParseRootAs<JObject>(text, JType::Object, std::move(def));
 }
 
 }  // namespace Tovalen::Plugin::Json
