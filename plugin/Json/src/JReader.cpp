@@ -110,15 +110,23 @@ private:
         while (true) {
             SkipBlank();
             if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) Fail("a property name in quotes is expected");
-            const std::size_t keyAt = keys_.size();
-            StringInto(keys_);
-            const std::size_t keyLength = keys_.size() - keyAt;
+            // A key without escapes is used where it stands in the text;
+            // only decoded keys are copied into the key buffer.
+            Member member;
+            if (std::string_view plain; PlainString(plain)) {
+                member = Member{false, static_cast<std::size_t>(plain.data() - begin_), plain.size(), nullptr};
+            } else {
+                const std::size_t keyAt = keys_.size();
+                StringInto(keys_);
+                member = Member{true, keyAt, keys_.size() - keyAt, nullptr};
+            }
             SkipBlank();
             if (p_ == end_ || *p_ != ':') Fail("':' is expected after a property name");
             ++p_;
             SkipBlank();
             JTokenPtr value = Value(depth);
-            members_.push_back(Member{keyAt, keyLength, std::move(value)});
+            member.node = std::move(value);
+            members_.push_back(std::move(member));
             SkipBlank();
             if (p_ == end_) Fail("the object is not closed");
             if (*p_ == ',') {
@@ -135,7 +143,9 @@ private:
         object->Reserve(members_.size() - base);
         for (std::size_t i = base; i < members_.size(); ++i) {
             auto& m = members_[i];
-            object->Set(std::string_view(keys_).substr(m.keyAt, m.keyLength), std::move(m.node));
+            std::string_view key = m.decoded ? std::string_view(keys_).substr(m.keyAt, m.keyLength)
+                                             : std::string_view(begin_ + m.keyAt, m.keyLength);
+            object->Set(key, std::move(m.node));
         }
         members_.resize(base);
         keys_.resize(keysBase);
@@ -258,7 +268,21 @@ private:
         }
     }
 
+    // When the string at p_ has no escapes: its text in place, p_ past it.
+    // Otherwise false and p_ unchanged.
+    bool PlainString(std::string_view& text) {
+        const char quote = *p_;
+        const auto& stop = quote == '"' ? kStopDouble : kStopSingle;
+        const char* q = p_ + 1;
+        while (q < end_ && !stop[static_cast<unsigned char>(*q)]) ++q;
+        if (q == end_ || *q != quote) return false;
+        text = std::string_view(p_ + 1, static_cast<std::size_t>(q - p_ - 1));
+        p_ = q + 1;
+        return true;
+    }
+
     JTokenPtr StringValue() {
+        if (std::string_view plain; PlainString(plain)) return detail::New<JString>(std::string(plain));
         std::string text;
         StringInto(text);
         return detail::New<JString>(std::move(text));
@@ -333,7 +357,8 @@ private:
     const char* end_;
     // Keys of the open objects, back to back in one buffer.
     struct Member {
-        std::size_t keyAt;
+        bool decoded;           // key in keys_, else in the text
+        std::size_t keyAt;      // offset into keys_ or into the text
         std::size_t keyLength;
         JTokenPtr node;
     };

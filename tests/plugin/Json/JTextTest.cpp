@@ -75,6 +75,8 @@ TEST(JText, ReaderShapes) {
     EXPECT_EQ(JToken::Parse("[1][2]")->ToString(), "[1]");
     EXPECT_EQ(JObject::Parse(R"({"a":1,"a":2})")->ToString(), R"({"a":2})");
     EXPECT_EQ(JObject::Parse(R"({"a":1,"b":0,"a":2})")->ToString(), R"({"a":2,"b":0})");
+    // Escaped and plain spellings of one key are the same key.
+    EXPECT_EQ(JObject::Parse(R"({"a\u0062":1,"q":{"x\"y":[]},"ab":2})")->ToString(), R"({"ab":2,"q":{"x\"y":[]}})");
     // Comments and single quotes are read, never written.
     EXPECT_EQ(JToken::Parse("// lead\n{ /* c */ 'k' : 'v\\'q', \"n\" : null // tail\n}")->ToString(),
               R"({"k":"v'q","n":null})");
