@@ -50,7 +50,13 @@ private:
         throw JsonReaderException(fmt::format("Invalid JSON: {}{} (line {}, column {})", what, near, line, column));
     }
 
+    // Compact text has no blanks at all: one test, inlined, settles that.
     void SkipBlank() {
+        if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return;
+        SkipBlankSlow();
+    }
+
+    void SkipBlankSlow() {
         while (p_ < end_) {
             char c = *p_;
             if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {

@@ -23,8 +23,50 @@
 
 namespace Tovalen::Plugin::Json::detail {
 
-void* PoolAllocate(std::size_t bytes);
-void PoolFree(void* p, std::size_t bytes) noexcept;
+constexpr std::size_t kPoolGranule = 16;
+constexpr std::size_t kPoolMaxBlock = 512;
+constexpr std::size_t kPoolClasses = kPoolMaxBlock / kPoolGranule;
+
+struct PoolFreeBlock {
+    PoolFreeBlock* next;
+};
+
+// Trivially destructible on purpose: nodes owned by statics may be freed
+// after this thread's storage would otherwise have been torn down.
+struct PoolLists {
+    PoolFreeBlock* free[kPoolClasses];
+    char* cursor;
+    char* limit;
+};
+extern thread_local PoolLists tlsPool;
+
+constexpr std::size_t PoolClassOf(std::size_t bytes) { return (bytes + kPoolGranule - 1) / kPoolGranule - 1; }
+
+// Out of line: a new chunk, or a block too large for the pool.
+void* PoolAllocateSlow(std::size_t bytes);
+
+inline void* PoolAllocate(std::size_t bytes) {
+    if (bytes != 0 && bytes <= kPoolMaxBlock) {
+        auto& list = tlsPool.free[PoolClassOf(bytes)];
+        if (PoolFreeBlock* b = list) {
+            list = b->next;
+            return b;
+        }
+    }
+    return PoolAllocateSlow(bytes);
+}
+
+inline void PoolFree(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == 0 || bytes > kPoolMaxBlock) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<PoolFreeBlock*>(p);
+    auto& list = tlsPool.free[PoolClassOf(bytes)];
+    b->next = list;
+    list = b;
+}
 
 template <class T>
 struct PoolAllocator {
