@@ -3,8 +3,10 @@
 // for desktop, Android and headless runs; tests use a scripted fake. Nothing
 // above this line knows about SDL.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace Tovalen::Engine {
 
@@ -56,6 +58,14 @@ public:
     // Device language and region as BCP 47 parts ("en", "US"); empty when unknown.
     virtual std::string Language() = 0;
     virtual std::string Region() = 0;
+
+    // Gives the processor away until the next frame is due (real-time runs
+    // only). The default sleeps; a backend may wait for events instead.
+    virtual void SleepSeconds(double seconds) {
+        if (seconds > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        }
+    }
 };
 
 }  // namespace Tovalen::Engine

@@ -1,0 +1,168 @@
+#include "Tovalen/Engine/Core/DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "Tovalen/Plugin/Util/Log.h"
+
+namespace Tovalen::Engine {
+namespace fs = std::filesystem;
+namespace Util = Plugin::Util;
+
+namespace {
+
+constexpr const char* kAppFolder = "tovalen-pour";
+
+std::string Errno(std::string_view what) { return fmt::format("{}: {}", what, std::strerror(errno)); }
+
+std::string WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Errno("write");
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::fsync(fd) != 0) {
+        return Errno("fsync");
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path DataFolder::DefaultRoot(const EnvLookup& env) {
+    if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / kAppFolder;
+    }
+    if (const char* home = env("HOME"); home && *home) {
+        return fs::path(home) / ".local" / "share" / kAppFolder;
+    }
+    Util::LogError("[DataFolder] neither XDG_DATA_HOME nor HOME is set; using ./tovalen-pour");
+    return fs::path(kAppFolder);
+}
+
+fs::path DataFolder::DefaultRoot() {
+    return DefaultRoot([](const char* name) { return std::getenv(name); });
+}
+
+DataFolder::DataFolder(fs::path root) : root_(std::move(root)) {}
+
+bool DataFolder::Ensure() const {
+    std::error_code ec;
+    fs::create_directories(root_, ec);
+    if (ec) {
+        Util::LogError(fmt::format("[DataFolder] cannot create \"{}\": {}", root_.string(), ec.message()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> DataFolder::PathOf(std::string_view name) const {
+    while (!name.empty() && name.front() == '/') {
+        name.remove_prefix(1);
+    }
+    const fs::path relative(name);
+    bool ok = !relative.empty() && !relative.has_root_path();
+    for (const auto& part : relative) {
+        ok = ok && part != "..";
+    }
+    if (!ok) {
+        Util::LogError(fmt::format("[DataFolder] refused name \"{}\"", name));
+        return std::nullopt;
+    }
+    return root_ / relative;
+}
+
+bool DataFolder::Exists(std::string_view name) const {
+    const auto path = PathOf(name);
+    std::error_code ec;
+    return path && fs::is_regular_file(*path, ec);
+}
+
+std::optional<std::string> DataFolder::ReadText(std::string_view name) const {
+    const auto path = PathOf(name);
+    if (!path) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!fs::exists(*path, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    std::string data;
+    if (in) {
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!in && !in.eof()) {
+        Util::LogError(fmt::format("[DataFolder] cannot read \"{}\"", path->string()));
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool DataFolder::WriteText(std::string_view name, std::string_view data) const {
+    const auto path = PathOf(name);
+    if (!path) {
+        return false;
+    }
+    if (auto error = WriteFileAtomic(*path, data); !error.empty()) {
+        Util::LogError(fmt::format("[DataFolder] cannot write \"{}\": {}", path->string(), error));
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::Delete(std::string_view name) const {
+    const auto path = PathOf(name);
+    if (!path) {
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(*path, ec);
+    if (ec) {
+        Util::LogError(fmt::format("[DataFolder] cannot delete \"{}\": {}", path->string(), ec.message()));
+        return false;
+    }
+    return true;
+}
+
+std::string DataFolder::WriteFileAtomic(const fs::path& file, std::string_view data) {
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return "create folder: " + ec.message();
+        }
+    }
+    auto temp = file;
+    temp += ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Errno("open");
+    }
+    auto error = WriteAll(fd, data);
+    if (::close(fd) != 0 && error.empty()) {
+        error = Errno("close");
+    }
+    if (error.empty() && ::rename(temp.c_str(), file.c_str()) != 0) {
+        error = Errno("rename");
+    }
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+    }
+    return error;
+}
+
+}  // namespace Tovalen::Engine

@@ -1,0 +1,84 @@
+#include "Tovalen/Engine/Core/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "CoreTestSupport.h"
+
+namespace Tovalen::Engine {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(DataFolder, DefaultRootFollowsXdgRules) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/u"}}, "/x/data/tovalen-pour"},
+        {{{"HOME", "/home/u"}}, "/home/u/.local/share/tovalen-pour"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/share/tovalen-pour"},
+        {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/u"}}, "/home/u/.local/share/tovalen-pour"},
+        {{}, "tovalen-pour"},
+    };
+    CoreTest::LogCapture log;
+    for (const auto& c : cases) {
+        const auto root = DataFolder::DefaultRoot([&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(root, c.expected);
+    }
+}
+
+TEST(DataFolder, NamesStayInsideTheFolder) {
+    CoreTest::LogCapture log;
+    const DataFolder data("/d");
+    struct Case {
+        const char* name;
+        const char* expected;  // null: refused
+    };
+    for (const Case c : {Case{"AllModInfo", "/d/AllModInfo"}, Case{"/AllModInfo", "/d/AllModInfo"},
+                         Case{"42/AllModInfo", "/d/42/AllModInfo"}, Case{"", nullptr}, Case{"/", nullptr},
+                         Case{"../etc/passwd", nullptr}, Case{"a/../../b", nullptr}}) {
+        const auto path = data.PathOf(c.name);
+        if (c.expected) {
+            EXPECT_EQ(path.value_or(""), fs::path(c.expected)) << c.name;
+        } else {
+            EXPECT_FALSE(path) << c.name;
+        }
+    }
+    EXPECT_TRUE(log.Has("[DataFolder] refused"));
+}
+
+TEST(DataFolder, WriteReadExistsDelete) {
+    CoreTest::ScratchDir dir;
+    const DataFolder data(dir.Path() / "root");
+    EXPECT_FALSE(data.Exists("/AllModInfo"));
+    EXPECT_FALSE(data.ReadText("/AllModInfo"));
+    ASSERT_TRUE(data.WriteText("/7/AllModInfo", std::string("a\0b", 3)));  // parents made
+    EXPECT_TRUE(data.Exists("7/AllModInfo"));
+    EXPECT_EQ(data.ReadText("7/AllModInfo").value_or(""), std::string("a\0b", 3));
+    ASSERT_TRUE(data.WriteText("7/AllModInfo", "second"));
+    EXPECT_EQ(data.ReadText("7/AllModInfo").value_or(""), "second");
+    EXPECT_FALSE(fs::exists(dir.Path() / "root" / "7" / "AllModInfo.tmp"));
+    EXPECT_TRUE(data.Delete("7/AllModInfo"));
+    EXPECT_TRUE(data.Delete("7/AllModInfo"));  // already gone is fine
+    EXPECT_FALSE(data.Exists("7/AllModInfo"));
+}
+
+TEST(DataFolder, AFailedWriteKeepsTheOldFileAndLogs) {
+    CoreTest::ScratchDir dir;
+    const DataFolder data(dir.Path());
+    ASSERT_TRUE(data.WriteText("f", "old"));
+    // A folder where the temporary file must go makes the write fail.
+    fs::create_directories(dir.Path() / "f.tmp");
+    CoreTest::LogCapture log;
+    EXPECT_FALSE(data.WriteText("f", "new"));
+    EXPECT_EQ(data.ReadText("f").value_or(""), "old");
+    EXPECT_TRUE(log.Has("[DataFolder] cannot write"));
+}
+
+}  // namespace
+}  // namespace Tovalen::Engine
