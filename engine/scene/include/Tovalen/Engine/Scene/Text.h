@@ -1,0 +1,64 @@
+#pragma once
+// A label. The string is rasterised by the scene's ITextRasterizer into a
+// texture once per text and style and drawn as one quad; it is rasterised
+// again only when the text or its style changes. Without a rasteriser or a
+// renderer it draws nothing.
+
+#include <string>
+
+#include "Tovalen/Engine/Render/TextRasterizer.h"
+#include "Tovalen/Engine/Scene/Component.h"
+
+namespace Tovalen::Engine {
+
+enum class HAlign : uint8_t { Left, Center, Right };
+enum class VAlign : uint8_t { Top, Middle, Bottom };
+
+class Text : public Component {
+public:
+    using Component::Component;
+    ~Text() override;
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text);
+    Render::FontFamily Family() const { return family_; }
+    void SetFamily(Render::FontFamily family);
+    float FontSize() const { return fontSize_; }
+    void SetFontSize(float size);
+    bool Bold() const { return bold_; }
+    void SetBold(bool bold);
+    bool Wrap() const { return wrap_; }
+    void SetWrap(bool wrap);  // wrap at the node's width
+
+    Color color;
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+    bool raycastTarget = false;
+
+    // The rasterised size in canvas units (0, 0 before the first draw or
+    // when nothing could be rasterised).
+    Vec2 RenderedSize() const { return rendered_; }
+    int RasterizeCount() const { return rasterizeCount_; }  // how often it was rasterised
+
+    void Draw(DrawContext& ctx) override;
+    bool IsRaycastTarget() const override { return raycastTarget; }
+
+private:
+    void Invalidate() { dirty_ = true; }
+    void Rasterize(Scene& scene, float wrapWidth);
+    void Release();
+
+    std::string text_;
+    Render::FontFamily family_ = Render::FontFamily::Body;
+    float fontSize_ = 40;
+    bool bold_ = false;
+    bool wrap_ = false;
+    bool dirty_ = true;
+    float rasterWrap_ = 0;
+    Render::TextureId texture_ = 0;
+    Render::IRenderer* owner_ = nullptr;  // the renderer that made texture_
+    Vec2 rendered_{0, 0};
+    int rasterizeCount_ = 0;
+};
+
+}  // namespace Tovalen::Engine

@@ -1,0 +1,68 @@
+#include "Tovalen/Engine/Scene/Text.h"
+
+#include "Tovalen/Engine/Scene/Geometry.h"
+#include "Tovalen/Engine/Scene/Scene.h"
+
+namespace Tovalen::Engine {
+
+Text::~Text() { Release(); }
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Invalidate();
+}
+void Text::SetFamily(Render::FontFamily family) {
+    if (family != family_) family_ = family, Invalidate();
+}
+void Text::SetFontSize(float size) {
+    if (size != fontSize_) fontSize_ = size, Invalidate();
+}
+void Text::SetBold(bool bold) {
+    if (bold != bold_) bold_ = bold, Invalidate();
+}
+void Text::SetWrap(bool wrap) {
+    if (wrap != wrap_) wrap_ = wrap, Invalidate();
+}
+
+void Text::Release() {
+    if (texture_ && owner_) owner_->DestroyTexture(texture_);
+    texture_ = 0;
+    owner_ = nullptr;
+    rendered_ = {0, 0};
+}
+
+void Text::Rasterize(Scene& scene, float wrapWidth) {
+    Release();
+    dirty_ = false;  // a failure is not retried every frame
+    rasterWrap_ = wrapWidth;
+    const SceneServices& s = scene.Services();
+    if (text_.empty() || !s.text || !s.renderer) return;
+    Render::TextStyle style;
+    style.family = family_;
+    style.size = fontSize_;
+    style.bold = bold_;
+    style.wrapWidth = wrapWidth;
+    ++rasterizeCount_;
+    auto image = s.text->Rasterize(text_, style);
+    if (!image || image->width <= 0 || image->height <= 0) return;
+    texture_ = s.renderer->CreateTexture(*image);
+    if (!texture_) return;
+    owner_ = s.renderer;
+    rendered_ = {static_cast<float>(image->width), static_cast<float>(image->height)};
+}
+
+void Text::Draw(DrawContext& ctx) {
+    const float wrapWidth = wrap_ ? ctx.rect.w : 0;
+    if (dirty_ || wrapWidth != rasterWrap_) Rasterize(ctx.scene, wrapWidth);
+    if (!texture_) return;
+    const Color c = MulAlpha(color, ctx.alpha);
+    if (c.a <= 0) return;
+    const Rect& r = ctx.rect;
+    const float w = rendered_.x, h = rendered_.y;
+    const float x = hAlign == HAlign::Left ? r.x : hAlign == HAlign::Right ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
+    const float y = vAlign == VAlign::Top ? r.y + r.h - h : vAlign == VAlign::Bottom ? r.y : r.y + (r.h - h) * 0.5f;
+    Geometry::AddRect(ctx.list, ctx.toCanvas, {x, y, w, h}, c, texture_);
+}
+
+}  // namespace Tovalen::Engine
