@@ -1,0 +1,63 @@
+#pragma once
+// What the game hears through: three sources (music, effects, voice), each
+// with its own volume, a main clip that plays once or loops, and one-shots
+// played over it. The SDL_mixer implementation lives in the SDL backend;
+// NullAudio stands in when no device can open, so the game runs silent.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace Tovalen::Engine::Audio {
+
+enum class AudioSource : uint8_t { Music, Effects, Voice };
+inline constexpr int kAudioSourceCount = 3;
+
+// A loaded clip; 0 is none. Clips live as long as the audio object.
+using ClipId = uint32_t;
+
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+
+    // Loads a sound file (WAV, OGG, ...) once; the same path returns the same
+    // id. 0 when it cannot load, logged once per path.
+    virtual ClipId LoadClip(std::string_view path) = 0;
+
+    // Replaces the source's main clip and starts it. A 0 clip stops the source.
+    virtual void Play(AudioSource source, ClipId clip, bool loop) = 0;
+    // Plays the clip once on top of whatever the source plays, at its volume.
+    virtual void PlayOneShot(AudioSource source, ClipId clip) = 0;
+    // Stops the main clip and the one-shots of the source.
+    virtual void Stop(AudioSource source) = 0;
+    virtual void Pause(AudioSource source) = 0;
+    virtual void Resume(AudioSource source) = 0;
+
+    // 0..1 (clamped); applies at once to what plays.
+    virtual void SetVolume(AudioSource source, float volume) = 0;
+    virtual float Volume(AudioSource source) const = 0;
+
+    // The main clip is playing and not paused (one-shots do not count).
+    virtual bool IsPlaying(AudioSource source) const = 0;
+    virtual bool IsPaused(AudioSource source) const = 0;
+};
+
+// Silent stand-in: keeps volumes, loads nothing, never plays.
+class NullAudio final : public IAudio {
+public:
+    ClipId LoadClip(std::string_view) override { return 0; }
+    void Play(AudioSource, ClipId, bool) override {}
+    void PlayOneShot(AudioSource, ClipId) override {}
+    void Stop(AudioSource) override {}
+    void Pause(AudioSource) override {}
+    void Resume(AudioSource) override {}
+    void SetVolume(AudioSource source, float volume) override;
+    float Volume(AudioSource source) const override { return volumes_[static_cast<size_t>(source)]; }
+    bool IsPlaying(AudioSource) const override { return false; }
+    bool IsPaused(AudioSource) const override { return false; }
+
+private:
+    std::array<float, kAudioSourceCount> volumes_{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace Tovalen::Engine::Audio
