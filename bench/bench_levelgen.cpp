@@ -1,0 +1,76 @@
+// The exact solver on fixed-seed shuffled deals of full tubes plus empty
+// ones. Deals the solver proves unsolvable are skipped at set-up, so every
+// timed solve is a solvable deal solved to optimality. Counters: median
+// time per solve, median and largest states explored, the search's largest
+// memory, the process's max RSS, median optimal pours.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Tovalen/LevelGen/Deals.h"
+#include "Tovalen/LevelGen/Solver.h"
+
+using namespace Tovalen::LevelGen;
+
+namespace {
+
+constexpr int kDeals = 15;
+constexpr std::size_t kSetupCap = 20'000'000;
+
+const std::vector<SolvedDeal>& Deals(int colors, int empties, int capacity) {
+    static std::map<std::array<int, 3>, std::vector<SolvedDeal>> cache;
+    auto& d = cache[{colors, empties, capacity}];
+    if (d.empty()) d = SolvableDeals(colors, empties, capacity, kDeals, 0x7a11e5u + static_cast<unsigned>(colors * 100 + empties * 10 + capacity), kSetupCap);
+    return d;
+}
+
+template <typename T>
+T Median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_Solve(benchmark::State& state) {
+    const auto& deals = Deals(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    SolveOptions options;
+    options.maxStates = kSetupCap;
+    std::vector<double> ms;
+    std::vector<double> explored;
+    std::vector<double> pours;
+    std::size_t peak = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SolvedDeal& deal = deals[i++ % deals.size()];
+        const auto t0 = std::chrono::steady_clock::now();
+        SolveResult r = Solve(deal.tubes, options);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(r.pours);
+        if (r.status != SolveStatus::Solved || r.pours != deal.result.pours) state.SkipWithError("solve differs from set-up");
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        explored.push_back(static_cast<double>(r.statesExplored));
+        pours.push_back(r.pours);
+        peak = std::max(peak, r.peakBytes);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["median_ms"] = Median(ms);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["median_states"] = Median(explored);
+    state.counters["max_states"] = *std::max_element(explored.begin(), explored.end());
+    state.counters["peak_search_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+    state.counters["median_pours"] = Median(pours);
+}
+
+}  // namespace
+
+// {colours, empty tubes, slots per tube}; each deal solved `Iterations / kDeals` times.
+BENCHMARK(BM_Solve)->Args({12, 2, 4})->Args({14, 2, 4})->Args({10, 2, 5})->Iterations(kDeals * 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solve)->Args({12, 3, 4})->Iterations(kDeals)->Unit(benchmark::kMillisecond);

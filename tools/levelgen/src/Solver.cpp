@@ -1,0 +1,387 @@
+#include "Tovalen/LevelGen/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "Rules.h"
+
+namespace Tovalen::LevelGen {
+
+namespace {
+
+using Detail::Board;
+using Detail::Kind;
+using Detail::TubeState;
+
+constexpr std::uint32_t kNone = 0xffffffffu;
+
+// How a canonical state is laid out: tubes grouped by kind (tubes of one
+// kind are interchangeable, so a state sorts them), each tube a fixed-width
+// code, the codes packed one after another into `words` 64-bit words.
+struct Layout {
+    std::array<int, kMaxTubes> perm{};      // slot -> input index
+    std::array<int, kMaxTubes> classEnd{};  // slot -> one past the last slot of its kind
+    std::array<int, kMaxTubes> bits{};      // slot -> code width
+    int colorBits = 1;
+    int words = 1;
+};
+
+Layout MakeLayout(const Board& input) {
+    Layout l;
+    std::array<int, kMaxTubes> order{};
+    for (int i = 0; i < input.n; ++i) order[static_cast<std::size_t>(i)] = i;
+    auto kindKey = [&](int i) {
+        const Kind& k = input.kinds[static_cast<std::size_t>(i)];
+        return std::array<int, 6>{k.cap, k.closed, k.curtain, k.hide, k.showBottom, k.homeable};
+    };
+    std::stable_sort(order.begin(), order.begin() + input.n, [&](int a, int b) { return kindKey(a) < kindKey(b); });
+    int maxColor = 1;
+    for (int i = 0; i < input.n; ++i) {
+        const TubeState& s = input.tubes[static_cast<std::size_t>(i)];
+        for (int k = 0; k < s.count; ++k) maxColor = std::max<int>(maxColor, s.layers[static_cast<std::size_t>(k)]);
+    }
+    l.colorBits = std::bit_width(static_cast<unsigned>(maxColor));
+    int total = 0;
+    for (int slot = 0; slot < input.n; ++slot) {
+        l.perm[static_cast<std::size_t>(slot)] = order[static_cast<std::size_t>(slot)];
+        const Kind& k = input.kinds[static_cast<std::size_t>(order[static_cast<std::size_t>(slot)])];
+        const int b = l.colorBits * k.cap + (k.hide ? 3 : 0) + (k.curtain ? 1 : 0);
+        l.bits[static_cast<std::size_t>(slot)] = b;
+        total += b;
+    }
+    for (int slot = input.n - 1; slot >= 0; --slot) {
+        const bool last = slot == input.n - 1 || kindKey(order[static_cast<std::size_t>(slot)]) != kindKey(order[static_cast<std::size_t>(slot + 1)]);
+        l.classEnd[static_cast<std::size_t>(slot)] = last ? slot + 1 : l.classEnd[static_cast<std::size_t>(slot + 1)];
+    }
+    l.words = std::max(1, (total + 63) / 64);
+    return l;
+}
+
+Board ToLayoutOrder(const Board& input, const Layout& l) {
+    Board b;
+    b.n = input.n;
+    b.maxCap = input.maxCap;
+    for (int slot = 0; slot < input.n; ++slot) {
+        b.kinds[static_cast<std::size_t>(slot)] = input.kinds[static_cast<std::size_t>(l.perm[static_cast<std::size_t>(slot)])];
+        b.tubes[static_cast<std::size_t>(slot)] = input.tubes[static_cast<std::size_t>(l.perm[static_cast<std::size_t>(slot)])];
+    }
+    return b;
+}
+
+std::uint64_t TubeCode(const Kind& k, const TubeState& s, int colorBits) {
+    std::uint64_t code = 0;
+    for (int i = 0; i < s.count; ++i) code |= std::uint64_t{s.layers[static_cast<std::size_t>(i)]} << (i * colorBits);
+    int at = colorBits * k.cap;
+    if (k.hide) {
+        code |= std::uint64_t{s.hide} << at;
+        at += 3;
+    }
+    if (k.curtain) code |= std::uint64_t{s.open} << at;
+    return code;
+}
+
+// The canonical key of a board in layout order: codes sorted within each kind.
+void Encode(const Board& b, const Layout& l, std::uint64_t* key) {
+    std::array<std::uint64_t, kMaxTubes> codes{};
+    for (int slot = 0; slot < b.n; ++slot)
+        codes[static_cast<std::size_t>(slot)] =
+            TubeCode(b.kinds[static_cast<std::size_t>(slot)], b.tubes[static_cast<std::size_t>(slot)], l.colorBits);
+    for (int slot = 0; slot < b.n; slot = l.classEnd[static_cast<std::size_t>(slot)])
+        std::sort(codes.begin() + slot, codes.begin() + l.classEnd[static_cast<std::size_t>(slot)]);
+    std::fill(key, key + l.words, 0);
+    int at = 0;
+    for (int slot = 0; slot < b.n; ++slot) {
+        const std::uint64_t c = codes[static_cast<std::size_t>(slot)];
+        const int word = at / 64;
+        const int shift = at % 64;
+        key[word] |= c << shift;
+        if (shift + l.bits[static_cast<std::size_t>(slot)] > 64) key[word + 1] |= c >> (64 - shift);
+        at += l.bits[static_cast<std::size_t>(slot)];
+    }
+}
+
+void Decode(const std::uint64_t* key, const Layout& l, Board& b) {
+    int at = 0;
+    const std::uint64_t colorMask = (std::uint64_t{1} << l.colorBits) - 1;
+    for (int slot = 0; slot < b.n; ++slot) {
+        const int width = l.bits[static_cast<std::size_t>(slot)];
+        const int word = at / 64;
+        const int shift = at % 64;
+        std::uint64_t c = key[word] >> shift;
+        if (shift + width > 64) c |= key[word + 1] << (64 - shift);
+        at += width;
+        const Kind& k = b.kinds[static_cast<std::size_t>(slot)];
+        TubeState& s = b.tubes[static_cast<std::size_t>(slot)];
+        s = TubeState{};
+        for (int i = 0; i < k.cap; ++i) {
+            const auto v = static_cast<std::uint8_t>((c >> (i * l.colorBits)) & colorMask);
+            if (v == 0) break;
+            s.layers[static_cast<std::size_t>(i)] = v;
+            s.count = static_cast<std::uint8_t>(i + 1);
+        }
+        int bit = l.colorBits * k.cap;
+        if (k.hide) {
+            s.hide = static_cast<std::uint8_t>((c >> bit) & 7u);
+            bit += 3;
+        }
+        s.open = k.curtain ? ((c >> bit) & 1u) != 0 : true;
+    }
+}
+
+// The lower bound. Every segment (maximal run of one colour in a tube) that
+// is not at the bottom of its tube must be poured out at least once, since
+// a won tube holds one colour. So must a bottom segment in a tube that can
+// never be complete (smaller capacity, closed slots). Of the bottom segments
+// of a colour in tubes that can be complete, at most as many as the colour
+// has complete tubes at the end can stay; the rest must move. One pour moves
+// (part of) one segment and removes at most that one segment (the source's
+// next layer differs, so nothing joins below it), so the bound falls by at
+// most one per pour: admissible and consistent.
+int LowerBound(const Board& b, const std::array<std::uint8_t, kMaxColorId + 1>& finals) {
+    std::array<std::uint8_t, kMaxColorId + 1> bottoms{};
+    int need = 0;
+    for (int t = 0; t < b.n; ++t) {
+        const TubeState& s = b.tubes[static_cast<std::size_t>(t)];
+        if (s.count == 0) continue;
+        if (b.kinds[static_cast<std::size_t>(t)].homeable) ++bottoms[s.layers[0]];
+        else ++need;
+        for (int i = 1; i < s.count; ++i) need += s.layers[static_cast<std::size_t>(i)] != s.layers[static_cast<std::size_t>(i - 1)];
+    }
+    for (std::size_t c = 1; c < bottoms.size(); ++c) need += bottoms[c] > finals[c] ? bottoms[c] - finals[c] : 0;
+    return need;
+}
+
+// Exact set of keys: open addressing over indexes into one flat key array,
+// so a state costs its key plus a few bytes of table and node data.
+class StateStore {
+public:
+    explicit StateStore(int words) : words_(words), table_(1u << 12, kNone), mask_((1u << 12) - 1) {}
+
+    std::size_t Size() const { return size_; }
+    const std::uint64_t* Key(std::uint32_t idx) const { return keys_.data() + std::size_t{idx} * static_cast<std::size_t>(words_); }
+
+    // The index of key, inserting it if new.
+    std::uint32_t FindOrInsert(const std::uint64_t* key, bool& inserted) {
+        if ((size_ + 1) * 10 > table_.size() * 7) Grow();
+        std::size_t pos = Hash(key) & mask_;
+        while (true) {
+            const std::uint32_t idx = table_[pos];
+            if (idx == kNone) break;
+            if (std::equal(key, key + words_, Key(idx))) {
+                inserted = false;
+                return idx;
+            }
+            pos = (pos + 1) & mask_;
+        }
+        const auto idx = static_cast<std::uint32_t>(size_++);
+        keys_.insert(keys_.end(), key, key + words_);
+        table_[pos] = idx;
+        inserted = true;
+        return idx;
+    }
+
+    std::size_t Bytes() const { return keys_.capacity() * sizeof(std::uint64_t) + table_.capacity() * sizeof(std::uint32_t); }
+
+private:
+    std::uint64_t Hash(const std::uint64_t* key) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (int i = 0; i < words_; ++i) {
+            h ^= key[i];
+            h *= 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 31;
+        }
+        return h ^ (h >> 29);
+    }
+
+    void Grow() {
+        std::vector<std::uint32_t> bigger(table_.size() * 2, kNone);
+        mask_ = bigger.size() - 1;
+        for (std::uint32_t idx = 0; idx < size_; ++idx) {
+            std::size_t pos = Hash(Key(idx)) & mask_;
+            while (bigger[pos] != kNone) pos = (pos + 1) & mask_;
+            bigger[pos] = idx;
+        }
+        table_.swap(bigger);
+    }
+
+    int words_;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> table_;
+    std::size_t mask_;
+    std::size_t size_ = 0;
+};
+
+// The moves of one optimal path, in input tube order: replay from the
+// start, at each step taking the pour whose canonical result is the next
+// state on the path.
+std::vector<Move> ReplayPath(const Board& input, const Layout& l, const std::vector<std::vector<std::uint64_t>>& path) {
+    std::vector<Move> moves;
+    Board cur = input;
+    std::vector<std::uint64_t> key(static_cast<std::size_t>(l.words));
+    for (std::size_t step = 1; step < path.size(); ++step) {
+        bool found = false;
+        for (int i = 0; i < cur.n && !found; ++i) {
+            for (int j = 0; j < cur.n && !found; ++j) {
+                const int num = Detail::PourCount(cur, i, j);
+                if (num == 0) continue;
+                Board next = cur;
+                Detail::ApplyPour(next, i, j, num);
+                Encode(ToLayoutOrder(next, l), l, key.data());
+                if (key == path[step]) {
+                    const TubeState& s = cur.tubes[static_cast<std::size_t>(i)];
+                    moves.push_back({i, j, s.layers[s.count - 1u], num});
+                    cur = next;
+                    found = true;
+                }
+            }
+        }
+        if (!found) break;  // cannot happen: every path edge is a legal pour
+    }
+    return moves;
+}
+
+}  // namespace
+
+const char* ToString(SolveStatus status) {
+    switch (status) {
+        case SolveStatus::Solved: return "solved";
+        case SolveStatus::Unsolvable: return "unsolvable";
+        case SolveStatus::StateCap: return "state cap reached";
+        case SolveStatus::BadLevel: return "bad level";
+    }
+    return "?";
+}
+
+SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& options) {
+    SolveResult result;
+    result.error = CheckLevel(tubes);
+    if (!result.error.empty()) return result;
+
+    const Board input = Detail::MakeBoard(tubes);
+    // Every layer of a won board lies in a complete tube, so each colour's
+    // total must fill whole tubes of the largest capacity, and there must be
+    // enough such tubes.
+    std::array<int, kMaxColorId + 1> counts{};
+    for (int t = 0; t < input.n; ++t) {
+        const TubeState& s = input.tubes[static_cast<std::size_t>(t)];
+        for (int i = 0; i < s.count; ++i) ++counts[s.layers[static_cast<std::size_t>(i)]];
+    }
+    std::array<std::uint8_t, kMaxColorId + 1> finals{};
+    int homesNeeded = 0;
+    int homes = 0;
+    for (int t = 0; t < input.n; ++t) homes += input.kinds[static_cast<std::size_t>(t)].homeable;
+    bool countsFit = true;
+    for (std::size_t c = 1; c < counts.size(); ++c) {
+        if (counts[c] % input.maxCap != 0) countsFit = false;
+        finals[c] = static_cast<std::uint8_t>(counts[c] / input.maxCap);
+        homesNeeded += finals[c];
+    }
+    if (!countsFit || homesNeeded > homes) {
+        result.status = SolveStatus::Unsolvable;
+        return result;
+    }
+
+    const Layout layout = MakeLayout(input);
+    Board cur = ToLayoutOrder(input, layout);
+    const auto words = static_cast<std::size_t>(layout.words);
+    StateStore store(layout.words);
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint16_t> cost;   // best pours found so far
+    std::vector<std::uint8_t> bound;   // the lower bound of the state
+    std::vector<std::uint8_t> done;    // expanded
+    std::vector<std::vector<std::uint32_t>> open;  // by f = cost + bound; last in, first out
+
+    std::vector<std::uint64_t> key(words);
+    Encode(cur, layout, key.data());
+    bool inserted = false;
+    store.FindOrInsert(key.data(), inserted);
+    result.lowerBound = LowerBound(cur, finals);
+    parent.push_back(kNone);
+    cost.push_back(0);
+    bound.push_back(static_cast<std::uint8_t>(result.lowerBound));
+    done.push_back(0);
+
+    auto finish = [&](SolveStatus status, std::uint32_t goal) {
+        result.status = status;
+        result.statesStored = store.Size();
+        std::size_t bucketBytes = open.capacity() * sizeof(open[0]);
+        for (const auto& b : open) bucketBytes += b.capacity() * sizeof(std::uint32_t);
+        result.peakBytes = store.Bytes() + parent.capacity() * 4 + cost.capacity() * 2 + bound.capacity() + done.capacity() + bucketBytes;
+        if (status != SolveStatus::Solved) return result;
+        std::vector<std::vector<std::uint64_t>> path;
+        for (std::uint32_t at = goal; at != kNone; at = parent[at]) path.emplace_back(store.Key(at), store.Key(at) + words);
+        std::reverse(path.begin(), path.end());
+        result.pours = cost[goal];
+        result.moves = ReplayPath(input, layout, path);
+        return result;
+    };
+
+    if (Detail::IsWin(cur)) return finish(SolveStatus::Solved, 0);
+    open.resize(static_cast<std::size_t>(result.lowerBound) + 1);
+    open[static_cast<std::size_t>(result.lowerBound)].push_back(0);
+
+    Board next;
+    for (std::size_t f = static_cast<std::size_t>(result.lowerBound); f < open.size(); ++f) {
+        while (!open[f].empty()) {
+            const std::uint32_t idx = open[f].back();
+            open[f].pop_back();
+            if (done[idx] || cost[idx] + bound[idx] != f) continue;  // a stale entry
+            done[idx] = 1;
+            ++result.statesExplored;
+            Decode(store.Key(idx), layout, cur);
+            // A won state queued at a higher f than its parent's is optimal
+            // when it comes out.
+            if (bound[idx] == 0 && Detail::IsWin(cur)) return finish(SolveStatus::Solved, idx);
+            const int g = cost[idx] + 1;
+
+            std::array<Detail::Top, kMaxTubes> tops{};
+            for (int t = 0; t < cur.n; ++t)
+                tops[static_cast<std::size_t>(t)] = Detail::TopRun(cur.kinds[static_cast<std::size_t>(t)], cur.tubes[static_cast<std::size_t>(t)]);
+            for (int i = 0; i < cur.n; ++i) {
+                if (tops[static_cast<std::size_t>(i)].color == 0) continue;
+                for (int j = 0; j < cur.n; ++j) {
+                    const int num = Detail::PourCount(cur, i, j);
+                    if (num == 0) continue;
+                    // Empty targets of one kind in one state are the same
+                    // target: try the first only.
+                    if (cur.tubes[static_cast<std::size_t>(j)].count == 0) {
+                        bool seen = false;
+                        for (int e = 0; e < j && !seen; ++e) {
+                            seen = e != i && cur.tubes[static_cast<std::size_t>(e)].count == 0 &&
+                                   cur.kinds[static_cast<std::size_t>(e)] == cur.kinds[static_cast<std::size_t>(j)] &&
+                                   cur.tubes[static_cast<std::size_t>(e)].hide == cur.tubes[static_cast<std::size_t>(j)].hide &&
+                                   cur.tubes[static_cast<std::size_t>(e)].open == cur.tubes[static_cast<std::size_t>(j)].open;
+                        }
+                        if (seen) continue;
+                    }
+                    next = cur;
+                    Detail::ApplyPour(next, i, j, num);
+                    Encode(next, layout, key.data());
+                    const std::uint32_t child = store.FindOrInsert(key.data(), inserted);
+                    if (inserted) {
+                        parent.push_back(idx);
+                        cost.push_back(static_cast<std::uint16_t>(g));
+                        bound.push_back(static_cast<std::uint8_t>(LowerBound(next, finals)));
+                        done.push_back(0);
+                    } else if (cost[child] <= g) {
+                        continue;
+                    } else {
+                        parent[child] = idx;
+                        cost[child] = static_cast<std::uint16_t>(g);
+                    }
+                    const std::size_t fc = static_cast<std::size_t>(g) + bound[child];
+                    // f never falls along a pour, so a won child at the
+                    // current f is optimal.
+                    if (bound[child] == 0 && fc == f && Detail::IsWin(next)) return finish(SolveStatus::Solved, child);
+                    if (fc >= open.size()) open.resize(fc + 1);
+                    open[fc].push_back(child);
+                    if (store.Size() >= options.maxStates) return finish(SolveStatus::StateCap, 0);
+                }
+            }
+        }
+    }
+    return finish(SolveStatus::Unsolvable, 0);
+}
+
+}  // namespace Tovalen::LevelGen
