@@ -71,6 +71,17 @@ WindowSize SdlPlatform::OutputSize() {
 }
 
 bool SdlPlatform::PollEvent(PlatformEvent& out) {
+    while (!injected_.empty()) {
+        const PlatformEvent event = injected_.front();
+        injected_.pop_front();
+        // Pause/resume keep their once-per-change rule when injected too.
+        if (event.kind == PlatformEventKind::Pause || event.kind == PlatformEventKind::Resume) {
+            if (PauseEvent(event.kind == PlatformEventKind::Pause, out)) return true;
+            continue;
+        }
+        out = event;
+        return true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (Translate(event, out)) return true;

@@ -81,6 +81,15 @@ TEST_F(SdlPlatformTest, PauseAndResumeAreReportedOncePerChange) {
     EXPECT_EQ(kinds, (std::vector<PlatformEventKind>{PlatformEventKind::Pause, PlatformEventKind::Resume,
                                                      PlatformEventKind::Resized, PlatformEventKind::Back,
                                                      PlatformEventKind::Back}));
+    // Injected events (scripted runs) go through the same once-per-change rule.
+    PlatformEvent pause;
+    pause.kind = PlatformEventKind::Pause;
+    platform_->Inject(pause);
+    platform_->Inject(pause);
+    const auto injected = Drain(*platform_);
+    ASSERT_EQ(injected.size(), 1u);
+    EXPECT_EQ(injected[0].kind, PlatformEventKind::Pause);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     const auto last = Feed({quit});

@@ -11,6 +11,7 @@
 // Pointer positions are window pixels; the window is not high-DPI, so they
 // match OutputSize() when no renderer scales.
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,10 @@ public:
     std::string Language() override { return language_; }
     std::string Region() override { return region_; }
 
+    // Queues an event that PollEvent returns before SDL's own (scripted
+    // pause/resume, synthetic input); it goes through the same path.
+    void Inject(const PlatformEvent& event) { injected_.push_back(event); }
+
     bool Headless() const { return headless_; }
     SDL_Window* Window() const { return window_; }
     // The renderer made on this window, so SetVSync reaches it.
@@ -68,6 +73,7 @@ private:
     bool paused_ = false;
     bool fingerDown_ = false;
     int64_t firstFinger_ = 0;
+    std::deque<PlatformEvent> injected_;
     std::string language_;
     std::string region_;
 };

@@ -1,0 +1,184 @@
+#include "AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "Tovalen/Plugin/Util/DateTime.h"
+
+namespace Tovalen::App {
+namespace {
+
+template <typename T>
+std::optional<T> Number(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// Exactly `digits` decimal digits at text[pos].
+std::optional<int> Digits(std::string_view text, size_t pos, size_t digits) {
+    if (pos + digits > text.size()) return std::nullopt;
+    int value = 0;
+    for (size_t i = pos; i < pos + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseIsoTime(std::string_view text) {
+    const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int hour = 0, minute = 0, second = 0;
+    int64_t offset = 0;
+    size_t pos = 10;
+    if (pos < text.size()) {
+        if (text[pos] != 'T' && text[pos] != ' ') return std::nullopt;
+        const auto h = Digits(text, pos + 1, 2), m = Digits(text, pos + 4, 2);
+        if (!h || !m || text[pos + 3] != ':') return std::nullopt;
+        hour = *h;
+        minute = *m;
+        pos += 6;
+        if (pos < text.size() && text[pos] == ':') {
+            const auto s = Digits(text, pos + 1, 2);
+            if (!s) return std::nullopt;
+            second = *s;
+            pos += 3;
+        }
+        if (pos < text.size()) {
+            if (text[pos] == 'Z' && pos + 1 == text.size()) {
+                pos += 1;
+            } else if ((text[pos] == '+' || text[pos] == '-') && pos + 6 == text.size() && text[pos + 3] == ':') {
+                const auto oh = Digits(text, pos + 1, 2), om = Digits(text, pos + 4, 2);
+                if (!oh || !om || *oh > 23 || *om > 59) return std::nullopt;
+                offset = (text[pos] == '+' ? 1 : -1) * (*oh * 3600 + *om * 60);
+                pos += 6;
+            } else {
+                return std::nullopt;
+            }
+        }
+    }
+    const auto date = Plugin::Util::DateTime::Make(*year, *month, *day, hour, minute, second);
+    if (!date) return std::nullopt;
+    return date->WallSeconds() - offset;
+}
+
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = Number<int>(text.substr(0, x)), h = Number<int>(text.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+const char* UsageText() {
+    return "usage: tovalen-pour [options]\n"
+           "  --headless            no display: off-screen rendering, virtual clock\n"
+           "  --data-dir DIR        saved state folder\n"
+           "  --assets DIR          the assets folder\n"
+           "  --seconds S           run S seconds of virtual time, then quit\n"
+           "  --frames N            run N frames, then quit\n"
+           "  --seed N              random seed\n"
+           "  --time ISO8601        virtual device time (e.g. 2026-03-01T12:00:00Z)\n"
+           "  --script FILE         run the commands in FILE (tap X Y, tap-node PATH,\n"
+           "                        wait SECONDS, frames N, screenshot FILE [WxH],\n"
+           "                        pause, resume, quit)\n"
+           "  --screenshot FILE     PNG of the last frame at exit\n"
+           "  --screenshot-size WxH its size (default: the window's)\n"
+           "  --ui-dump FILE        the scene as JSON at exit\n"
+           "  --size WxH            window pixels (default 540x960)\n"
+           "  --renderer NAME       auto, gles2 or software\n"
+           "  --help\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    AppOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (arg == "--assets") {
+            if (!value(o.assetsDir)) break;
+        } else if (arg == "--script") {
+            if (!value(o.scriptFile)) break;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshotFile)) break;
+        } else if (arg == "--ui-dump") {
+            if (!value(o.uiDumpFile)) break;
+        } else if (arg == "--seconds") {
+            if (!value(v)) break;
+            const auto s = Number<double>(v);
+            if (!s || !std::isfinite(*s) || *s < 0) {
+                result.error = "--seconds wants a number of seconds, not '" + v + "'";
+                break;
+            }
+            o.seconds = *s;
+        } else if (arg == "--frames") {
+            if (!value(v)) break;
+            const auto n = Number<int>(v);
+            if (!n || *n < 0) {
+                result.error = "--frames wants a whole number, not '" + v + "'";
+                break;
+            }
+            o.frames = *n;
+        } else if (arg == "--seed") {
+            if (!value(v)) break;
+            const auto n = Number<uint64_t>(v);
+            if (!n) {
+                result.error = "--seed wants a whole number, not '" + v + "'";
+                break;
+            }
+            o.seed = *n;
+        } else if (arg == "--time") {
+            if (!value(v)) break;
+            o.deviceTime = ParseIsoTime(v);
+            if (!o.deviceTime) {
+                result.error = "--time wants an ISO 8601 time such as 2026-03-01T12:00:00Z, not '" + v + "'";
+                break;
+            }
+        } else if (arg == "--size" || arg == "--screenshot-size") {
+            if (!value(v)) break;
+            const auto size = ParseSize(v);
+            if (!size) {
+                result.error = arg + " wants WIDTHxHEIGHT, not '" + v + "'";
+                break;
+            }
+            (arg == "--size" ? o.windowWidth : o.screenshotWidth) = size->first;
+            (arg == "--size" ? o.windowHeight : o.screenshotHeight) = size->second;
+        } else if (arg == "--renderer") {
+            if (!value(v)) break;
+            using Engine::Backend::Sdl::RenderDriver;
+            if (v == "auto") o.driver = RenderDriver::Auto;
+            else if (v == "gles2") o.driver = RenderDriver::Gles2;
+            else if (v == "software") o.driver = RenderDriver::Software;
+            else {
+                result.error = "--renderer wants auto, gles2 or software, not '" + v + "'";
+                break;
+            }
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace Tovalen::App

@@ -1,0 +1,49 @@
+#pragma once
+// The command line of tovalen-pour.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tovalen/Engine/Backend/Sdl/SdlRenderer.h"
+
+namespace Tovalen::App {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;                  // empty: the platform's data folder
+    std::string assetsDir;                // empty: TOVALEN_ASSETS or the source tree's
+    std::optional<double> seconds;        // virtual run length
+    std::optional<int> frames;
+    uint64_t seed = 1;
+    std::optional<int64_t> deviceTime;    // Unix seconds, from --time
+    std::string scriptFile;
+    std::string screenshotFile;           // at exit
+    int screenshotWidth = 0;              // 0: the output's size
+    int screenshotHeight = 0;
+    std::string uiDumpFile;               // at exit
+    int windowWidth = 540;
+    int windowHeight = 960;
+    Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;
+    bool help = false;
+
+    // Fixed-step clock: headless runs and runs with a scripted length.
+    bool VirtualClock() const { return headless || seconds || frames || !scriptFile.empty(); }
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    std::string error;  // empty when the line was good
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+// "2026-03-01T12:30:00Z", "2026-03-01T12:30:00+07:00", "2026-03-01 12:30:00"
+// (no zone: UTC), "2026-03-01" (midnight UTC) → Unix seconds.
+std::optional<int64_t> ParseIsoTime(std::string_view text);
+// "540x960" → {540, 960}; both positive.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text);
+
+}  // namespace Tovalen::App

@@ -1,0 +1,255 @@
+#include "Runner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Tovalen/Engine/Scene/UiDump.h"
+#include "Tovalen/Plugin/Json/JArray.h"
+#include "Tovalen/Plugin/Json/JObject.h"
+#include "Tovalen/Plugin/Util/Log.h"
+
+#ifndef TOVALEN_DEFAULT_ASSETS
+#define TOVALEN_DEFAULT_ASSETS "assets"
+#endif
+
+namespace Tovalen::App {
+namespace Log = Plugin::Util;
+namespace Sdl = Engine::Backend::Sdl;
+using Engine::PlatformEvent;
+using Engine::PlatformEventKind;
+
+namespace {
+
+constexpr float kCanvasWidth = 1080;
+constexpr float kCanvasHeight = 1920;
+constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
+
+std::filesystem::path AssetsDir(const AppOptions& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (const char* env = std::getenv("TOVALEN_ASSETS"); env && *env) return env;
+    return TOVALEN_DEFAULT_ASSETS;
+}
+
+}  // namespace
+
+Runner::Runner(AppOptions options) : options_(std::move(options)) {}
+
+Runner::~Runner() = default;
+
+bool Runner::Start() {
+    Sdl::SdlPlatformDef platformDef;
+    platformDef.headless = options_.headless;
+    platformDef.width = options_.windowWidth;
+    platformDef.height = options_.windowHeight;
+    platform_ = Sdl::SdlPlatform::Create(platformDef);
+    if (!platform_) return false;
+    renderer_ = Sdl::SdlRenderer::Create(*platform_, Sdl::SdlRendererDef{options_.driver});
+    if (!renderer_) return false;
+    text_ = std::make_unique<Sdl::SdlTextRasterizer>();
+    // Headless runs never need a sound card.
+    audio_ = Sdl::CreateSdlAudio(Sdl::SdlAudioDef{options_.headless});
+
+    Engine::AppSettings settings;
+    settings.clock = options_.VirtualClock() ? Engine::ClockMode::Virtual : Engine::ClockMode::RealTime;
+    settings.seed = options_.seed;
+    settings.dataDir = options_.dataDir;
+    settings.deviceTime = options_.deviceTime;
+    settings.multiTouch = false;
+    app_ = std::make_unique<Engine::App>(*platform_, settings);
+
+    Engine::SceneDef sceneDef;
+    sceneDef.canvasWidth = kCanvasWidth;
+    sceneDef.canvasHeight = kCanvasHeight;
+    sceneDef.services = {renderer_.get(), text_.get()};
+    scene_ = std::make_unique<Engine::Scene>(sceneDef);
+    UpdateMapping();
+
+    app_->AddEventListener([this](const PlatformEvent& event) {
+        switch (event.kind) {
+            case PlatformEventKind::Pointer:
+                scene_->Input().HandleWindowEvent(event.pointer);
+                break;
+            case PlatformEventKind::Resized:
+                UpdateMapping();
+                break;
+            case PlatformEventKind::Back:
+                app_->RequestQuit();  // the showcase has nothing to go back to
+                break;
+            default:
+                break;
+        }
+    });
+    app_->AddPauseListener([this](bool paused) { OnPause(paused); });
+    app_->GetScheduler().AddUpdate([this](const Engine::Time& time) { OnFrame(time); });
+
+    showcase_ = std::make_unique<Showcase>(*scene_, *renderer_, decoder_, AssetsDir(options_));
+    Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
+                 renderer_->DriverName());
+    return true;
+}
+
+void Runner::UpdateMapping() {
+    const Engine::WindowSize size = platform_->OutputSize();
+    scene_->Input().SetMapping(Engine::CanvasMapping(kCanvasWidth, kCanvasHeight, static_cast<float>(size.width),
+                                                     static_cast<float>(size.height)));
+}
+
+void Runner::OnPause(bool paused) {
+    using Engine::Audio::AudioSource;
+    for (AudioSource s : {AudioSource::Music, AudioSource::Effects, AudioSource::Voice}) {
+        if (paused)
+            audio_->Pause(s);
+        else
+            audio_->Resume(s);
+    }
+}
+
+void Runner::OnFrame(const Engine::Time& time) {
+    // Paused: the picture holds still but stays drawn (windows repaint).
+    scene_->Update(app_->IsPaused() ? 0.0f : time.DeltaTime());
+    if (time.ShouldRender()) Draw();
+}
+
+void Runner::Draw() {
+    const double start = platform_->MonotonicSeconds();
+    list_.Clear();
+    scene_->BuildDrawList(list_);
+    renderer_->BeginFrame(kCanvasWidth, kCanvasHeight, kBarColor);
+    renderer_->Submit(list_);
+    timing_.last = renderer_->EndFrame();
+    timing_.totalSeconds += platform_->MonotonicSeconds() - start;
+    ++timing_.frames;
+    drawn_ = true;
+}
+
+void Runner::RunFrames(int n) { app_->RunFrames(n); }
+void Runner::RunSeconds(double seconds) { app_->RunSeconds(seconds); }
+
+void Runner::Tap(Engine::Vec2 canvas) { scene_->Input().Tap(canvas); }
+
+bool Runner::TapNode(std::string_view path) {
+    const Engine::Node* node = scene_->Find(path);
+    if (!node || !node->ActiveInHierarchy()) return false;
+    const Engine::Rect r = Engine::CanvasBounds(*scene_, *node);
+    Tap({r.x + r.w / 2, r.y + r.h / 2});
+    return true;
+}
+
+void Runner::Pause() {
+    PlatformEvent event;
+    event.kind = PlatformEventKind::Pause;
+    platform_->Inject(event);
+}
+
+void Runner::Resume() {
+    PlatformEvent event;
+    event.kind = PlatformEventKind::Resume;
+    platform_->Inject(event);
+}
+
+bool Runner::Capture(Engine::Render::Image& out, int width, int height) {
+    if (!drawn_) Draw();
+    if (width > 0 && height > 0) return renderer_->RenderImage(width, height, out);
+    return renderer_->ReadPixels(out);
+}
+
+bool Runner::Screenshot(const std::string& path, int width, int height) {
+    Engine::Render::Image image;
+    if (!Capture(image, width, height)) return false;
+    return Sdl::SavePng(image, path);
+}
+
+std::string Runner::UiDump() const {
+    Plugin::Json::JObjectPtr dump = Engine::DumpUi(*scene_);
+    dump->Set("windows", Plugin::Json::JArray::New());  // no window framework on the showcase
+    return dump->ToFormatString();
+}
+
+bool Runner::WriteUiDump(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << UiDump() << '\n';
+    if (!out) {
+        Log::LogError("[App] cannot write the UI dump to " + path);
+        return false;
+    }
+    return true;
+}
+
+int Runner::Execute(const Script& script) {
+    int failures = 0;
+    auto fail = [&](const ScriptCommand& c, const std::string& what) {
+        Log::LogError("[Script] line " + std::to_string(c.line) + ": " + what);
+        ++failures;
+    };
+    for (const ScriptCommand& c : script.commands) {
+        if (app_->IsQuitting()) break;
+        switch (c.op) {
+            case ScriptOp::Tap:
+                Tap({c.x, c.y});
+                break;
+            case ScriptOp::TapNode:
+                if (!TapNode(c.text)) fail(c, "no visible node at '" + c.text + "'");
+                break;
+            case ScriptOp::Wait:
+                RunSeconds(c.seconds);
+                break;
+            case ScriptOp::Frames:
+                RunFrames(c.frames);
+                break;
+            case ScriptOp::Screenshot:
+                if (!Screenshot(c.text, c.width, c.height)) fail(c, "screenshot '" + c.text + "' not written");
+                break;
+            case ScriptOp::Pause:
+                Pause();
+                break;
+            case ScriptOp::Resume:
+                Resume();
+                break;
+            case ScriptOp::Quit:
+                app_->RequestQuit();
+                break;
+        }
+    }
+    return failures;
+}
+
+int Runner::RunToEnd() {
+    int failures = 0;
+    if (!options_.scriptFile.empty()) {
+        std::ifstream in(options_.scriptFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            Log::LogError("[Script] cannot read " + options_.scriptFile);
+            return 2;
+        }
+        const Script script = ParseScript(text.str(), options_.scriptFile);
+        if (!script.errors.empty()) {
+            for (const auto& e : script.errors) Log::LogError("[Script] " + e);
+            return 2;
+        }
+        failures += Execute(script);
+    }
+    if (options_.frames) RunFrames(*options_.frames);
+    if (options_.seconds) RunSeconds(*options_.seconds);
+    if (!options_.VirtualClock()) {
+        app_->Run();
+    } else if (options_.scriptFile.empty() && !options_.frames && !options_.seconds) {
+        RunFrames(1);  // headless with no length: one frame to look at
+    }
+
+    if (!options_.screenshotFile.empty() &&
+        !Screenshot(options_.screenshotFile, options_.screenshotWidth, options_.screenshotHeight))
+        ++failures;
+    if (!options_.uiDumpFile.empty() && !WriteUiDump(options_.uiDumpFile)) ++failures;
+
+    char line[160];
+    std::snprintf(line, sizeof line, "[App] %d frames drawn on %s, full frame %.2f ms mean, %u draw calls, %u triangles",
+                  timing_.frames, renderer_->DriverName().c_str(), timing_.MeanMilliseconds(), timing_.last.drawCalls,
+                  timing_.last.triangles);
+    Log::LogInfo(line);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace Tovalen::App

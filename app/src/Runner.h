@@ -1,0 +1,85 @@
+#pragma once
+// tovalen-pour as an object: the SDL backends, the app loop, the scene and
+// the showcase, driven by the command line, a script or a test. Every frame
+// is one App frame; its scheduler update advances the scene and draws it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "AppOptions.h"
+#include "Script.h"
+#include "Showcase.h"
+#include "Tovalen/Engine/Audio/Audio.h"
+#include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
+#include "Tovalen/Engine/Core/App.h"
+#include "Tovalen/Engine/Scene/Scene.h"
+
+namespace Tovalen::App {
+
+// What the frames cost so far (informational: the CPU's and the software GL's time).
+struct FrameTiming {
+    int frames = 0;
+    double totalSeconds = 0;  // draw-list building, submission and present
+    Engine::Render::FrameStats last;
+    double MeanMilliseconds() const { return frames ? totalSeconds * 1000.0 / frames : 0; }
+};
+
+class Runner {
+public:
+    explicit Runner(AppOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Window (or off-screen window), renderer, text, audio, app and scene.
+    // False (logged) when the window or every renderer fails.
+    bool Start();
+    // The program after Start: the script, the run length or the window
+    // loop, then --screenshot and --ui-dump. The process exit code.
+    int RunToEnd();
+
+    // Commands in order until the script ends or quits; the number of
+    // commands that failed (a node that is not there, a file not written).
+    int Execute(const Script& script);
+    void RunFrames(int n);
+    void RunSeconds(double seconds);
+    void Tap(Engine::Vec2 canvas);
+    bool TapNode(std::string_view path);
+    void Pause();
+    void Resume();
+
+    // The last frame (drawn now if none was), at the output's size or the given one.
+    bool Capture(Engine::Render::Image& out, int width = 0, int height = 0);
+    bool Screenshot(const std::string& path, int width = 0, int height = 0);
+    std::string UiDump() const;
+    bool WriteUiDump(const std::string& path) const;
+
+    Engine::Scene& GetScene() { return *scene_; }
+    Engine::App& GetApp() { return *app_; }
+    Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
+    const Showcase& GetShowcase() const { return *showcase_; }
+    const FrameTiming& Timing() const { return timing_; }
+    const AppOptions& Options() const { return options_; }
+
+private:
+    void OnFrame(const Engine::Time& time);
+    void Draw();
+    void UpdateMapping();
+    void OnPause(bool paused);
+
+    AppOptions options_;
+    std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
+    std::unique_ptr<Engine::Backend::Sdl::SdlRenderer> renderer_;
+    std::unique_ptr<Engine::Backend::Sdl::SdlTextRasterizer> text_;
+    Engine::Backend::Sdl::SdlImageDecoder decoder_;
+    std::unique_ptr<Engine::Audio::IAudio> audio_;
+    std::unique_ptr<Engine::App> app_;
+    std::unique_ptr<Engine::Scene> scene_;
+    std::unique_ptr<Showcase> showcase_;
+    Engine::Render::DrawList list_;
+    FrameTiming timing_;
+    bool drawn_ = false;
+};
+
+}  // namespace Tovalen::App

@@ -1,0 +1,24 @@
+// tovalen-pour: the game program (for now the engine showcase).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppOptions.h"
+#include "Runner.h"
+
+int main(int argc, char** argv) {
+    using namespace Tovalen::App;
+    const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tovalen-pour: %s\n%s", parsed.error.c_str(), UsageText());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    Runner runner(parsed.options);
+    if (!runner.Start()) return 3;
+    return runner.RunToEnd();
+}
