@@ -374,14 +374,15 @@ struct TweenManager::Impl {
             return;
         }
         n->clock += dt;
-        const double t = n->clock - n->delay;
-        if (t < -kEps) {
+        const double raw = n->clock - n->delay;
+        if (raw < -kEps) {
             return;
         }
-        if (n->started && std::abs(t - n->position) <= kEps * 1e-3) {
+        const double t = std::max(raw, 0.0);
+        if (n->started && t == n->position) {
             return;  // no time passed (time scale 0): no rewrite, no OnUpdate
         }
-        GotoTime(h, std::max(t, 0.0), true);
+        GotoTime(h, t, true);
     }
 
     // Refuses to nest a tween that cannot be taken over.

@@ -10,10 +10,11 @@
 //     RoutineHandle h = scheduler.Start(LoadStages(client));
 //
 // A routine runs at once, inside Start, up to its first co_await; later it
-// resumes in the routine phase of the frame its wait ends. WaitSeconds ends
-// in the first frame whose clock has reached the start of the wait plus
-// the seconds. WaitUntil checks its condition once per frame, in the
-// routine phase, beginning with the next frame.
+// resumes in the routine phase of the frame its wait ends. No wait ends in
+// the frame it began in. WaitSeconds ends in the first later frame whose
+// clock (scaled or unscaled) has reached the start of the wait plus the
+// seconds. WaitUntil checks its condition once per frame, in the routine
+// phase, beginning with the next frame.
 //
 // Lifetime trap: a coroutine keeps its parameters, not the captures of the
 // lambda it came from. Write routines as functions (or lambdas without
