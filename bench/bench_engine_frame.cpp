@@ -120,7 +120,8 @@ struct FrameScene {
             Node& label = scene.CreateNode("Label" + std::to_string(i), &panel);
             label.SetAnchors({0, 1}, {0, 1});
             label.SetSizeDelta({200, 50});
-            label.SetAnchoredPosition({110.0f + 215.0f * static_cast<float>(i % 5), -40.0f - 55.0f * static_cast<float>(i / 5)});
+            label.SetAnchoredPosition(
+                {110.0f + 215.0f * static_cast<float>(i % 5), -40.0f - 55.0f * static_cast<float>(i / 5)});
             label.AddComponent<Text>().SetText("Label " + std::to_string(i));
         }
     }

@@ -38,8 +38,8 @@ public:
 
     void Problem(std::string_view where, std::string_view what) {
         ++loader_.problems_;
-        Plugin::Util::LogError("[Layout] " + file_ + ": " + (where.empty() ? std::string("(root)") : std::string(where)) +
-                               ": " + std::string(what));
+        Plugin::Util::LogError("[Layout] " + file_ + ": " +
+                               (where.empty() ? std::string("(root)") : std::string(where)) + ": " + std::string(what));
     }
 
     Assets& GetAssets() { return loader_.assets_; }
@@ -291,10 +291,12 @@ void ReadSlider(Node& node, Fields& f) {
     const NodeHandle self = node.Handle();
     Scene& scene = node.GetScene();
     f.Reference(node, "fill", [&scene, self](Node& n) {
-        if (Slider* s = scene.Resolve(self) ? scene.Resolve(self)->GetComponent<Slider>() : nullptr) s->fillNode = n.Handle();
+        if (Slider* s = scene.Resolve(self) ? scene.Resolve(self)->GetComponent<Slider>() : nullptr)
+            s->fillNode = n.Handle();
     });
     f.Reference(node, "handle", [&scene, self](Node& n) {
-        if (Slider* s = scene.Resolve(self) ? scene.Resolve(self)->GetComponent<Slider>() : nullptr) s->handleNode = n.Handle();
+        if (Slider* s = scene.Resolve(self) ? scene.Resolve(self)->GetComponent<Slider>() : nullptr)
+            s->handleNode = n.Handle();
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "Tovalen/Engine/Scene/Scene.h"
 #include "Tovalen/Engine/Scene/TextInput.h"
+#include "Tovalen/Engine/Scene/UiDump.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace Tovalen::Engine {
@@ -49,6 +50,11 @@ void InputRouter::HandleWindowEvent(const PointerEvent& windowEvent) {
 void InputRouter::Tap(Vec2 canvas) {
     HandleCanvasEvent({PointerPhase::Down, 0, canvas.x, canvas.y});
     HandleCanvasEvent({PointerPhase::Up, 0, canvas.x, canvas.y});
+}
+
+void InputRouter::TapNode(const Node& node) {
+    const Rect r = CanvasBounds(scene_, node);
+    Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }
 
 void InputRouter::Cancel(Press& p) {

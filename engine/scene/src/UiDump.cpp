@@ -18,7 +18,8 @@ Render::Rect CanvasBounds(const Scene& scene, const Node& node) {
     Vec2 w[4];
     node.WorldCorners(w);
     float x0 = w[0].x, x1 = x0, y0 = w[0].y, y1 = y0;
-    for (const Vec2& p : w) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (const Vec2& p : w)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     const Vec2 topLeft = scene.WorldToCanvas({x0, y1});
     return {topLeft.x, topLeft.y, x1 - x0, y1 - y0};
 }

@@ -59,7 +59,8 @@ class TempAssets : public testing::Test {
 protected:
     TempAssets() {
         static std::atomic<int> n{0};
-        root_ = fs::temp_directory_path() / ("tovalen-assets-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        root_ =
+            fs::temp_directory_path() / ("tovalen-assets-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         fs::create_directories(root_);
     }
     ~TempAssets() override {
@@ -136,8 +137,7 @@ TEST(AssetsLayout, InstantiatesAPanelWithItsComponents) {
     // A tap on the close button reaches its handler.
     int closed = 0;
     close->GetComponent<Button>()->onClick = [&] { ++closed; };
-    const Rect b = CanvasBounds(scene, *close);
-    scene.Input().Tap({b.x + b.w / 2, b.y + b.h / 2});
+    scene.Input().TapNode(*close);
     EXPECT_EQ(closed, 1);
 
     // A second copy reuses the parsed file and the sprite.
@@ -231,7 +231,8 @@ TEST_F(TempAssets, SpriteSetsFromAFolderOrASheet) {
     Write("Atlas/Icons/Star.svg", Svg(40, 36));
     Write("Atlas/Icons/readme.txt", "not a sprite");
     Write("Atlas/Sheet_Image.svg", Svg(200, 100));
-    Write("Atlas/Sheet.json", R"({"image":"Atlas/Sheet_Image","sprites":{"A":[0,0,100,50],"B":[100,50,100,50],"Bad":[1]}})");
+    Write("Atlas/Sheet.json",
+          R"({"image":"Atlas/Sheet_Image","sprites":{"A":[0,0,100,50],"B":[100,50,100,50],"Bad":[1]}})");
     Write("Image/Broken.svg", "<svg no size/>");
     Assets& assets = Make();
     LogCapture log;

@@ -156,7 +156,8 @@ TEST(SceneDraw, RoundedRectsAreHorizontalStripsInsideTheRect) {
     EXPECT_EQ(list.TriangleCount(), 4u);
     double area = 0;
     for (uint32_t i = 0; i < list.Indices().size(); i += 3) {
-        const Vec2 a = list.Vertices()[list.Indices()[i]].position, b2 = list.Vertices()[list.Indices()[i + 1]].position,
+        const Vec2 a = list.Vertices()[list.Indices()[i]].position,
+                   b2 = list.Vertices()[list.Indices()[i + 1]].position,
                    c = list.Vertices()[list.Indices()[i + 2]].position;
         area += std::abs((b2.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b2.y - a.y)) * 0.5;
     }

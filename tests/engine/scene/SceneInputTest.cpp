@@ -330,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"RowCentred", true, HAlign::Center, VAlign::Bottom, false, {452.5f, 1070}, {557.5f, 1040}, {60, 80}},
         LayoutCase{"RowStretchHeight", true, HAlign::Right, VAlign::Top, true, {555, 790}, {660, 790}, {60, 330}},
         LayoutCase{"ColumnTopLeft", false, HAlign::Left, VAlign::Top, false, {350, 790}, {350, 845}, {60, 80}},
-        LayoutCase{"ColumnStretchWidth", false, HAlign::Center, VAlign::Bottom, true, {350, 985}, {350, 1040}, {370, 80}}),
+        LayoutCase{
+            "ColumnStretchWidth", false, HAlign::Center, VAlign::Bottom, true, {350, 985}, {350, 1040}, {370, 80}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A 300-tall viewport at canvas y 810..1110 with a content node of

@@ -40,6 +40,8 @@ public:
     void HandleCanvasEvent(const PointerEvent& canvasEvent);
     // A down and an up at one canvas point.
     void Tap(Vec2 canvas);
+    // A tap at the centre of the node's canvas bounds (`tap-node PATH`).
+    void TapNode(const Node& node);
 
     // Nested blocks: each Block needs its Unblock with the same reason.
     void Block(std::string reason);
