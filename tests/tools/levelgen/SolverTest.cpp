@@ -319,3 +319,20 @@ TEST(LevelGenSolver, ReportsTheCapAndBadLevels) {
     EXPECT_EQ(r.status, SolveStatus::BadLevel);
     EXPECT_NE(r.error, "");
 }
+
+// Whole shuffled deals, larger than the random positions above: the bound
+// must never cut off a shorter solution than plain search finds.
+TEST(LevelGenSolver, ShuffledDealsMatchBreadthFirstSearch) {
+    DealRandom rnd(4);
+    int checked = 0;
+    for (int round = 0; round < 12; ++round) {
+        const std::vector<TubeSpec> deal = ShuffledDeal(4, 2, 4, rnd);
+        const int bfs = BreadthFirst(deal, 300000);
+        if (bfs == -2) continue;
+        const SolveResult r = Solve(deal);
+        EXPECT_EQ(r.status, bfs >= 0 ? SolveStatus::Solved : SolveStatus::Unsolvable) << Describe(deal);
+        EXPECT_EQ(r.pours, bfs >= 0 ? bfs : -1) << Describe(deal);
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}

@@ -73,10 +73,11 @@ inline bool Complete(const Kind& k, const TubeState& s) {
     return true;
 }
 
-// Layers a top pour from i to j would move; 0 when it is not legal. A pour
-// out of a complete tube is forbidden outright: the game never offers it as
-// a move, and it could only scatter a finished colour.
-inline int PourCount(const Board& b, int i, int j) {
+// Layers a top pour from i to j would move, given the source's top run;
+// 0 when it is not legal. A pour out of a complete tube is forbidden
+// outright: the game never offers it as a move, and it could only scatter a
+// finished colour.
+inline int PourCountWithTop(const Board& b, int i, int j, const Top& s) {
     const Kind& ki = b.kinds[static_cast<std::size_t>(i)];
     const Kind& kj = b.kinds[static_cast<std::size_t>(j)];
     const TubeState& si = b.tubes[static_cast<std::size_t>(i)];
@@ -84,9 +85,12 @@ inline int PourCount(const Board& b, int i, int j) {
     if (i == j || si.count == 0 || Locked(ki, si) || Locked(kj, sj) || Complete(ki, si)) return 0;
     const int room = Usable(kj) - sj.count;
     if (room <= 0) return 0;
-    const Top s = TopRun(ki, si);
     if (sj.count != 0 && sj.layers[sj.count - 1u] != s.color) return 0;
     return s.num < room ? s.num : room;
+}
+
+inline int PourCount(const Board& b, int i, int j) {
+    return PourCountWithTop(b, i, j, TopRun(b.kinds[static_cast<std::size_t>(i)], b.tubes[static_cast<std::size_t>(i)]));
 }
 
 // The reveal step on a tube that just gave layers away.

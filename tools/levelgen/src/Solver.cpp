@@ -81,17 +81,21 @@ std::uint64_t TubeCode(const Kind& k, const TubeState& s, int colorBits) {
     return code;
 }
 
-// The canonical key of a board in layout order: codes sorted within each kind.
-void Encode(const Board& b, const Layout& l, std::uint64_t* key) {
-    std::array<std::uint64_t, kMaxTubes> codes{};
-    for (int slot = 0; slot < b.n; ++slot)
-        codes[static_cast<std::size_t>(slot)] =
-            TubeCode(b.kinds[static_cast<std::size_t>(slot)], b.tubes[static_cast<std::size_t>(slot)], l.colorBits);
-    for (int slot = 0; slot < b.n; slot = l.classEnd[static_cast<std::size_t>(slot)])
-        std::sort(codes.begin() + slot, codes.begin() + l.classEnd[static_cast<std::size_t>(slot)]);
+// Sorts each kind's codes (nearly sorted after a pour: insertion sort) and
+// packs them into the key.
+void Pack(std::array<std::uint64_t, kMaxTubes>& codes, int n, const Layout& l, std::uint64_t* key) {
+    for (int slot = 0; slot < n; slot = l.classEnd[static_cast<std::size_t>(slot)]) {
+        const int end = l.classEnd[static_cast<std::size_t>(slot)];
+        for (int a = slot + 1; a < end; ++a) {
+            const std::uint64_t v = codes[static_cast<std::size_t>(a)];
+            int b = a;
+            for (; b > slot && codes[static_cast<std::size_t>(b - 1)] > v; --b) codes[static_cast<std::size_t>(b)] = codes[static_cast<std::size_t>(b - 1)];
+            codes[static_cast<std::size_t>(b)] = v;
+        }
+    }
     std::fill(key, key + l.words, 0);
     int at = 0;
-    for (int slot = 0; slot < b.n; ++slot) {
+    for (int slot = 0; slot < n; ++slot) {
         const std::uint64_t c = codes[static_cast<std::size_t>(slot)];
         const int word = at / 64;
         const int shift = at % 64;
@@ -99,6 +103,19 @@ void Encode(const Board& b, const Layout& l, std::uint64_t* key) {
         if (shift + l.bits[static_cast<std::size_t>(slot)] > 64) key[word + 1] |= c >> (64 - shift);
         at += l.bits[static_cast<std::size_t>(slot)];
     }
+}
+
+void Codes(const Board& b, const Layout& l, std::array<std::uint64_t, kMaxTubes>& codes) {
+    for (int slot = 0; slot < b.n; ++slot)
+        codes[static_cast<std::size_t>(slot)] =
+            TubeCode(b.kinds[static_cast<std::size_t>(slot)], b.tubes[static_cast<std::size_t>(slot)], l.colorBits);
+}
+
+// The canonical key of a board in layout order: codes sorted within each kind.
+void Encode(const Board& b, const Layout& l, std::uint64_t* key) {
+    std::array<std::uint64_t, kMaxTubes> codes{};
+    Codes(b, l, codes);
+    Pack(codes, b.n, l, key);
 }
 
 void Decode(const std::uint64_t* key, const Layout& l, Board& b) {
@@ -290,7 +307,15 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
     std::vector<std::uint16_t> cost;   // best pours found so far
     std::vector<std::uint8_t> bound;   // the lower bound of the state
     std::vector<std::uint8_t> done;    // expanded
-    std::vector<std::vector<std::uint32_t>> open;  // by f = cost + bound; last in, first out
+    // Open states by f = cost + bound, then by bound: within one f the
+    // deepest (smallest bound) come first, last in first out, so the search
+    // dives towards a win once f reaches the optimum.
+    std::vector<std::vector<std::vector<std::uint32_t>>> open;
+    auto push = [&](std::size_t fc, std::size_t h, std::uint32_t node) {
+        if (fc >= open.size()) open.resize(fc + 1);
+        if (h >= open[fc].size()) open[fc].resize(h + 1);
+        open[fc][h].push_back(node);
+    };
 
     std::vector<std::uint64_t> key(words);
     Encode(cur, layout, key.data());
@@ -306,7 +331,10 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
         result.status = status;
         result.statesStored = store.Size();
         std::size_t bucketBytes = open.capacity() * sizeof(open[0]);
-        for (const auto& b : open) bucketBytes += b.capacity() * sizeof(std::uint32_t);
+        for (const auto& byF : open) {
+            bucketBytes += byF.capacity() * sizeof(byF[0]);
+            for (const auto& b : byF) bucketBytes += b.capacity() * sizeof(std::uint32_t);
+        }
         result.peakBytes = store.Bytes() + parent.capacity() * 4 + cost.capacity() * 2 + bound.capacity() + done.capacity() + bucketBytes;
         if (status != SolveStatus::Solved) return result;
         std::vector<std::vector<std::uint64_t>> path;
@@ -318,14 +346,19 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
     };
 
     if (Detail::IsWin(cur)) return finish(SolveStatus::Solved, 0);
-    open.resize(static_cast<std::size_t>(result.lowerBound) + 1);
-    open[static_cast<std::size_t>(result.lowerBound)].push_back(0);
+    push(static_cast<std::size_t>(result.lowerBound), static_cast<std::size_t>(result.lowerBound), 0);
 
-    Board next;
+    std::array<std::uint64_t, kMaxTubes> codes{};
+    std::array<std::uint64_t, kMaxTubes> childCodes{};
+    std::array<TubeState, kMaxTubes> saved{};
+    std::array<Detail::Top, kMaxTubes> tops{};
     for (std::size_t f = static_cast<std::size_t>(result.lowerBound); f < open.size(); ++f) {
-        while (!open[f].empty()) {
-            const std::uint32_t idx = open[f].back();
-            open[f].pop_back();
+        std::size_t h = 0;
+        while (true) {
+            while (h < open[f].size() && open[f][h].empty()) ++h;
+            if (h >= open[f].size()) break;
+            const std::uint32_t idx = open[f][h].back();
+            open[f][h].pop_back();
             if (done[idx] || cost[idx] + bound[idx] != f) continue;  // a stale entry
             done[idx] = 1;
             ++result.statesExplored;
@@ -334,38 +367,51 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
             // when it comes out.
             if (bound[idx] == 0 && Detail::IsWin(cur)) return finish(SolveStatus::Solved, idx);
             const int g = cost[idx] + 1;
+            Codes(cur, layout, codes);
+            bool anyLocked = false;
+            for (int t = 0; t < cur.n; ++t) {
+                const Kind& k = cur.kinds[static_cast<std::size_t>(t)];
+                const TubeState& s = cur.tubes[static_cast<std::size_t>(t)];
+                tops[static_cast<std::size_t>(t)] = Detail::TopRun(k, s);
+                anyLocked = anyLocked || Detail::Locked(k, s);
+            }
+            if (anyLocked) saved = cur.tubes;
 
-            std::array<Detail::Top, kMaxTubes> tops{};
-            for (int t = 0; t < cur.n; ++t)
-                tops[static_cast<std::size_t>(t)] = Detail::TopRun(cur.kinds[static_cast<std::size_t>(t)], cur.tubes[static_cast<std::size_t>(t)]);
             for (int i = 0; i < cur.n; ++i) {
                 if (tops[static_cast<std::size_t>(i)].color == 0) continue;
                 for (int j = 0; j < cur.n; ++j) {
-                    const int num = Detail::PourCount(cur, i, j);
+                    const int num = Detail::PourCountWithTop(cur, i, j, tops[static_cast<std::size_t>(i)]);
                     if (num == 0) continue;
                     // Empty targets of one kind in one state are the same
                     // target: try the first only.
                     if (cur.tubes[static_cast<std::size_t>(j)].count == 0) {
                         bool seen = false;
                         for (int e = 0; e < j && !seen; ++e) {
-                            seen = e != i && cur.tubes[static_cast<std::size_t>(e)].count == 0 &&
-                                   cur.kinds[static_cast<std::size_t>(e)] == cur.kinds[static_cast<std::size_t>(j)] &&
-                                   cur.tubes[static_cast<std::size_t>(e)].hide == cur.tubes[static_cast<std::size_t>(j)].hide &&
-                                   cur.tubes[static_cast<std::size_t>(e)].open == cur.tubes[static_cast<std::size_t>(j)].open;
+                            seen = e != i && codes[static_cast<std::size_t>(e)] == codes[static_cast<std::size_t>(j)] &&
+                                   cur.kinds[static_cast<std::size_t>(e)] == cur.kinds[static_cast<std::size_t>(j)];
                         }
                         if (seen) continue;
                     }
-                    next = cur;
-                    Detail::ApplyPour(next, i, j, num);
-                    Encode(next, layout, key.data());
+                    const TubeState fromBefore = cur.tubes[static_cast<std::size_t>(i)];
+                    const TubeState toBefore = cur.tubes[static_cast<std::size_t>(j)];
+                    Detail::ApplyPour(cur, i, j, num);
+                    if (anyLocked) {
+                        Codes(cur, layout, childCodes);  // curtains may have opened anywhere
+                    } else {
+                        childCodes = codes;
+                        childCodes[static_cast<std::size_t>(i)] = TubeCode(cur.kinds[static_cast<std::size_t>(i)], cur.tubes[static_cast<std::size_t>(i)], layout.colorBits);
+                        childCodes[static_cast<std::size_t>(j)] = TubeCode(cur.kinds[static_cast<std::size_t>(j)], cur.tubes[static_cast<std::size_t>(j)], layout.colorBits);
+                    }
+                    Pack(childCodes, cur.n, layout, key.data());
                     const std::uint32_t child = store.FindOrInsert(key.data(), inserted);
+                    bool queue = true;
                     if (inserted) {
                         parent.push_back(idx);
                         cost.push_back(static_cast<std::uint16_t>(g));
-                        bound.push_back(static_cast<std::uint8_t>(LowerBound(next, finals)));
+                        bound.push_back(static_cast<std::uint8_t>(LowerBound(cur, finals)));
                         done.push_back(0);
                     } else if (cost[child] <= g) {
-                        continue;
+                        queue = false;
                     } else {
                         parent[child] = idx;
                         cost[child] = static_cast<std::uint16_t>(g);
@@ -373,9 +419,17 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
                     const std::size_t fc = static_cast<std::size_t>(g) + bound[child];
                     // f never falls along a pour, so a won child at the
                     // current f is optimal.
-                    if (bound[child] == 0 && fc == f && Detail::IsWin(next)) return finish(SolveStatus::Solved, child);
-                    if (fc >= open.size()) open.resize(fc + 1);
-                    open[fc].push_back(child);
+                    const bool won = queue && bound[child] == 0 && fc == f && Detail::IsWin(cur);
+                    if (anyLocked) {
+                        cur.tubes = saved;
+                    } else {
+                        cur.tubes[static_cast<std::size_t>(i)] = fromBefore;
+                        cur.tubes[static_cast<std::size_t>(j)] = toBefore;
+                    }
+                    if (!queue) continue;
+                    if (won) return finish(SolveStatus::Solved, child);
+                    push(fc, bound[child], child);
+                    if (fc == f) h = std::min<std::size_t>(h, bound[child]);
                     if (store.Size() >= options.maxStates) return finish(SolveStatus::StateCap, 0);
                 }
             }
