@@ -1,8 +1,5 @@
 #include "Tovalen/Engine/Core/Scheduler.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace Tovalen::Engine {
 namespace {
 
@@ -17,13 +14,6 @@ struct Depth {
 };
 
 }  // namespace
-
-void Routine::promise_type::unhandled_exception() noexcept {
-    // Engine code does not throw across modules; a throwing routine is a
-    // programmer error with no sane way to continue.
-    std::fputs("[Routine] exception escaped a routine\n", stderr);
-    std::abort();
-}
 
 double Scheduler::Clock(TimeKind kind) const {
     return kind == TimeKind::Scaled ? time_.TimeSinceStart() : time_.UnscaledTime();

@@ -75,7 +75,8 @@ protected:
 };
 
 // A tween made of other tweens placed on a time line. Appending takes a
-// tween over: it no longer runs on its own. Only tweens that have not yet
+// tween over: it no longer runs on its own, and its span (delay, duration,
+// loops) is read as it is placed, so configure it before adding it. Only tweens that have not yet
 // been stepped, are not nested elsewhere and do not loop forever can be
 // added (otherwise refused, logged). Sequences nest.
 class Sequence : public Tween {
