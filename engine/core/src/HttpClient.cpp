@@ -10,9 +10,21 @@ namespace Util = Plugin::Util;
 
 namespace {
 
+struct BodySink {
+    std::string body;
+    std::size_t limit = 0;
+    bool overflow = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BodySink*>(user);
+    const std::size_t n = size * count;
+    if (sink.body.size() + n > sink.limit) {
+        sink.overflow = true;
+        return 0;  // curl aborts the transfer with a write error
+    }
+    sink.body.append(data, n);
+    return n;
 }
 
 // curl_global_init is process-wide and not thread-safe; the engine has one
@@ -32,7 +44,7 @@ struct HttpClient::Impl {
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string url;
-        std::string body;
+        BodySink sink;
         char error[CURL_ERROR_SIZE] = {};
         Callback done;
         std::string startError;  // set when the request could not start
@@ -76,6 +88,7 @@ HttpHandle HttpClient::Get(HttpRequest request, Callback done) {
     auto& t = *impl_->transfers.Get(handle);
     t.url = std::move(request.url);
     t.done = std::move(done);
+    t.sink.limit = request.maxBodyBytes;
 
     if (!impl_->multi || !(t.easy = curl_easy_init())) {
         t.startError = "cannot create a transfer";
@@ -85,7 +98,7 @@ HttpHandle HttpClient::Get(HttpRequest request, Callback done) {
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t.body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t.sink);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -150,12 +163,14 @@ void HttpClient::Poll() {
         if (msg->data.result == CURLE_OK) {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response.status);
             response.ok = response.status >= 200 && response.status < 300;
-            response.body = std::move(t->body);
+            response.body = std::move(t->sink.body);
             if (!response.ok) {
                 Util::LogError(fmt::format("[HttpClient] GET {} answered {}", t->url, response.status));
             }
         } else {
-            response.error = t->error[0] ? t->error : curl_easy_strerror(msg->data.result);
+            response.error = t->sink.overflow ? std::string("body too large")
+                             : t->error[0]      ? std::string(t->error)
+                                                : std::string(curl_easy_strerror(msg->data.result));
             Util::LogError(fmt::format("[HttpClient] GET {} failed: {}", t->url, response.error));
         }
         finished.emplace_back(handle, std::move(response));

@@ -49,9 +49,15 @@ bool UrlOpener::IsAllowed(std::string_view url) {
 
 bool UrlOpener::Open(std::string_view url) {
     if (!IsAllowed(url)) {
-        // Only the start is logged: a refused URL may be long or hostile.
-        Util::LogError(fmt::format("[UrlOpener] refused \"{}\": only http, https and mailto are opened",
-                                   url.substr(0, 64)));
+        // Only the start is logged, control characters masked: a refused
+        // URL may be long or hostile.
+        std::string shown(url.substr(0, 64));
+        for (char& c : shown) {
+            if (std::iscntrl(static_cast<unsigned char>(c))) {
+                c = '?';
+            }
+        }
+        Util::LogError(fmt::format("[UrlOpener] refused \"{}\": only http, https and mailto are opened", shown));
         return false;
     }
     if (!launcher_ || !launcher_({"xdg-open", std::string(url)})) {

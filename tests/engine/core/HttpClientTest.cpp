@@ -127,17 +127,20 @@ TEST_F(HttpClientTest, RefusedTimedOutAndMalformedRequestsFailGracefully) {
     refused.noProxy = true;
     HttpRequest malformed;
     malformed.url = "ftp://127.0.0.1/x";
-    for (const auto& r : {slow, refused, malformed}) {
+    auto tooLarge = Request("/hello");
+    tooLarge.maxBodyBytes = 2;
+    for (const auto& r : {slow, refused, malformed, tooLarge}) {
         client.Get(r, [&](const HttpResponse& response) { got.push_back(response); });
     }
     Drain(client);
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 4u);
     for (const auto& r : got) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.status, 0);
         EXPECT_FALSE(r.error.empty());
     }
     EXPECT_TRUE(log.Has("/slow failed"));
+    EXPECT_TRUE(log.Has("body too large"));
 }
 
 TEST_F(HttpClientTest, CancelSilencesARequestAndCallbacksMayChainRequests) {

@@ -29,6 +29,8 @@ struct HttpRequest {
     bool followRedirects = true;
     // Bypass proxies (loopback tests, or a proxy that must not be used).
     bool noProxy = false;
+    // A longer body fails the request ("body too large").
+    std::size_t maxBodyBytes = 16u << 20;
 };
 
 struct HttpResponse {

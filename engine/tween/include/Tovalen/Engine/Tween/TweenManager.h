@@ -125,7 +125,9 @@ public:
 
     // Advances every running tween by dt (scaled) or unscaledDt.
     void Step(double dt, double unscaledDt);
-    // Steps from the app loop's updates with the frame's Time.
+    // Steps from the app loop's updates with the frame's Time. The update
+    // points at this manager: remove it (by the handle) before destroying
+    // the manager if the scheduler lives on.
     UpdateHandle AttachTo(Scheduler& scheduler);
 
     // Kills every tween whose target key is `key` (completing first when
