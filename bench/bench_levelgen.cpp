@@ -21,13 +21,21 @@ using namespace Tovalen::LevelGen;
 
 namespace {
 
-constexpr int kDeals = 15;
+constexpr int kDeals = 25;
 constexpr std::size_t kSetupCap = 20'000'000;
 
-const std::vector<SolvedDeal>& Deals(int colors, int empties, int capacity) {
-    static std::map<std::array<int, 3>, std::vector<SolvedDeal>> cache;
-    auto& d = cache[{colors, empties, capacity}];
-    if (d.empty()) d = SolvableDeals(colors, empties, capacity, kDeals, 0x7a11e5u + static_cast<unsigned>(colors * 100 + empties * 10 + capacity), kSetupCap);
+struct DealSet {
+    std::vector<SolvedDeal> deals;
+    int skipped = 0;  // shuffles that were not solvable (or not within the cap)
+};
+
+const DealSet& Deals(int colors, int empties, int capacity) {
+    static std::map<std::array<int, 3>, DealSet> cache;
+    DealSet& d = cache[{colors, empties, capacity}];
+    if (d.deals.empty()) {
+        const auto seed = 0x7a11e5u + static_cast<unsigned>(colors * 100 + empties * 10 + capacity);
+        d.deals = SolvableDeals(colors, empties, capacity, kDeals, seed, kSetupCap, &d.skipped);
+    }
     return d;
 }
 
@@ -38,7 +46,8 @@ T Median(std::vector<T> v) {
 }
 
 void BM_Solve(benchmark::State& state) {
-    const auto& deals = Deals(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const DealSet& set = Deals(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const auto& deals = set.deals;
     SolveOptions options;
     options.maxStates = kSetupCap;
     std::vector<double> ms;
@@ -67,6 +76,7 @@ void BM_Solve(benchmark::State& state) {
     state.counters["peak_search_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
     state.counters["median_pours"] = Median(pours);
+    state.counters["skipped_deals"] = set.skipped;
 }
 
 }  // namespace

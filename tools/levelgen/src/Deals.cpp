@@ -34,7 +34,7 @@ std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRa
 }
 
 std::vector<SolvedDeal> SolvableDeals(int colors, int empties, int capacity, int count, std::uint64_t seed,
-                                      std::size_t maxStates) {
+                                      std::size_t maxStates, int* skipped) {
     DealRandom random(seed);
     std::vector<SolvedDeal> deals;
     SolveOptions options;
@@ -43,6 +43,7 @@ std::vector<SolvedDeal> SolvableDeals(int colors, int empties, int capacity, int
         auto tubes = ShuffledDeal(colors, empties, capacity, random);
         SolveResult r = Solve(tubes, options);
         if (r.status == SolveStatus::Solved) deals.push_back({std::move(tubes), std::move(r)});
+        else if (skipped) ++*skipped;
     }
     return deals;
 }

@@ -34,8 +34,8 @@ struct SolvedDeal {
 
 // The first `count` shuffled deals from seed that the solver proves
 // solvable within maxStates; deals it proves unsolvable or cannot finish
-// are skipped.
+// are skipped, and counted in *skipped when given.
 std::vector<SolvedDeal> SolvableDeals(int colors, int empties, int capacity, int count, std::uint64_t seed,
-                                      std::size_t maxStates);
+                                      std::size_t maxStates, int* skipped = nullptr);
 
 }  // namespace Tovalen::LevelGen
