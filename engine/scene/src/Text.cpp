@@ -26,35 +26,27 @@ void Text::SetWrap(bool wrap) {
 }
 
 void Text::Release() {
-    if (texture_ && owner_) owner_->DestroyTexture(texture_);
+    if (held_) GetNode().GetScene().Texts().Release(key_);
+    held_ = false;
     texture_ = 0;
-    owner_ = nullptr;
     rendered_ = {0, 0};
 }
 
-void Text::Rasterize(Scene& scene, float wrapWidth) {
+void Text::Acquire(Scene& scene, float wrapWidth) {
     Release();
-    dirty_ = false;  // a failure is not retried every frame
-    rasterWrap_ = wrapWidth;
+    dirty_ = false;
+    key_ = {text_, family_, fontSize_, bold_, wrapWidth};
     const SceneServices& s = scene.Services();
     if (text_.empty() || !s.text || !s.renderer) return;
-    Render::TextStyle style;
-    style.family = family_;
-    style.size = fontSize_;
-    style.bold = bold_;
-    style.wrapWidth = wrapWidth;
-    ++rasterizeCount_;
-    auto image = s.text->Rasterize(text_, style);
-    if (!image || image->width <= 0 || image->height <= 0) return;
-    texture_ = s.renderer->CreateTexture(*image);
-    if (!texture_) return;
-    owner_ = s.renderer;
-    rendered_ = {static_cast<float>(image->width), static_cast<float>(image->height)};
+    const TextCache::Entry& e = scene.Texts().Acquire(key_, *s.text, *s.renderer);
+    held_ = true;
+    texture_ = e.texture;
+    rendered_ = e.size;
 }
 
 void Text::Draw(DrawContext& ctx) {
     const float wrapWidth = wrap_ ? ctx.rect.w : 0;
-    if (dirty_ || wrapWidth != rasterWrap_) Rasterize(ctx.scene, wrapWidth);
+    if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(ctx.scene, wrapWidth);
     if (!texture_) return;
     const Color c = MulAlpha(color, ctx.alpha);
     if (c.a <= 0) return;

@@ -208,6 +208,35 @@ TEST(SceneDraw, TextIsRasterisedOncePerChangeAndAligned) {
     EXPECT_TRUE(renderer.live.empty());
 }
 
+TEST(SceneDraw, LabelsWithTheSameTextAndStyleShareOneTexture) {
+    Testing::FakeRenderer renderer;
+    Testing::FakeText text;
+    Scene scene({1080, 1920, {&renderer, &text}});
+    std::vector<Text*> labels;
+    for (int i = 0; i < 3; ++i) {
+        Node& n = scene.CreateNode("Get" + std::to_string(i));
+        n.SetAnchoredPosition({0, 100.0f * static_cast<float>(i)});
+        labels.push_back(&n.AddComponent<Text>());
+        labels.back()->SetText("Get");
+    }
+    labels[2]->SetBold(true);  // another style: its own raster
+    DrawList list;
+    scene.BuildDrawList(list);
+    EXPECT_EQ(text.calls.size(), 2u);
+    EXPECT_EQ(renderer.live.size(), 2u);
+    EXPECT_EQ(list.Batches().size(), 2u);  // the two plain labels batch together
+
+    labels[0]->SetText("Got");
+    list.Clear();
+    scene.BuildDrawList(list);
+    EXPECT_EQ(renderer.live.size(), 3u);  // "Get" is still shown by the second label
+    scene.Find("Get1")->Destroy();
+    scene.Find("Get2")->Destroy();
+    scene.FlushDestroyed();
+    EXPECT_EQ(renderer.live.size(), 1u);
+    EXPECT_EQ(scene.Texts().Size(), 1u);
+}
+
 TEST(SceneDraw, MaterialRoutineDrawsInPlaceOfTheImage) {
     Scene scene;
     Image& img = Box(scene, "Liquid", {0, 0}, {100, 400}, {1, 1, 1, 1});

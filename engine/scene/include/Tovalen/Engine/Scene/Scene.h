@@ -19,6 +19,7 @@
 #include "Tovalen/Engine/Render/TextRasterizer.h"
 #include "Tovalen/Engine/Scene/InputRouter.h"
 #include "Tovalen/Engine/Scene/Node.h"
+#include "Tovalen/Engine/Scene/TextCache.h"
 
 namespace Tovalen::Engine {
 
@@ -70,6 +71,7 @@ public:
     void BuildDrawList(Render::DrawList& list);
 
     InputRouter& Input() { return *input_; }
+    TextCache& Texts() { return texts_; }
 
     Vec2 WorldToCanvas(Vec2 world) const { return {world.x, canvas_.y - world.y}; }
     Vec2 CanvasToWorld(Vec2 canvas) const { return {canvas.x, canvas_.y - canvas.y}; }
@@ -94,6 +96,7 @@ private:
 
     Vec2 canvas_;
     SceneServices services_;
+    TextCache texts_;  // before the nodes: labels release into it as they go
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<NodeHandle> pendingDestroy_;

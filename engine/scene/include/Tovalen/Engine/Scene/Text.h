@@ -1,13 +1,15 @@
 #pragma once
 // A label. The string is rasterised by the scene's ITextRasterizer into a
-// texture once per text and style and drawn as one quad; it is rasterised
-// again only when the text or its style changes. Without a rasteriser or a
-// renderer it draws nothing.
+// texture, shared through the scene's TextCache by every label with the same
+// text and style, and drawn as one quad. Nothing is rasterised again unless
+// the text or its style changes. Without a rasteriser or a renderer it draws
+// nothing.
 
 #include <string>
 
 #include "Tovalen/Engine/Render/TextRasterizer.h"
 #include "Tovalen/Engine/Scene/Component.h"
+#include "Tovalen/Engine/Scene/TextCache.h"
 
 namespace Tovalen::Engine {
 
@@ -38,14 +40,13 @@ public:
     // The rasterised size in canvas units (0, 0 before the first draw or
     // when nothing could be rasterised).
     Vec2 RenderedSize() const { return rendered_; }
-    int RasterizeCount() const { return rasterizeCount_; }  // how often it was rasterised
 
     void Draw(DrawContext& ctx) override;
     bool IsRaycastTarget() const override { return raycastTarget; }
 
 private:
     void Invalidate() { dirty_ = true; }
-    void Rasterize(Scene& scene, float wrapWidth);
+    void Acquire(Scene& scene, float wrapWidth);
     void Release();
 
     std::string text_;
@@ -54,11 +55,10 @@ private:
     bool bold_ = false;
     bool wrap_ = false;
     bool dirty_ = true;
-    float rasterWrap_ = 0;
+    bool held_ = false;  // holds a reference to key_ in the scene's cache
+    TextKey key_;
     Render::TextureId texture_ = 0;
-    Render::IRenderer* owner_ = nullptr;  // the renderer that made texture_
     Vec2 rendered_{0, 0};
-    int rasterizeCount_ = 0;
 };
 
 }  // namespace Tovalen::Engine
