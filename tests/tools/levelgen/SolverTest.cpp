@@ -336,3 +336,16 @@ TEST(LevelGenSolver, ShuffledDealsMatchBreadthFirstSearch) {
     }
     EXPECT_GE(checked, 8);
 }
+
+// Deals from a seed are the same on every compiler and standard library:
+// the benchmark and later level tables rely on it.
+TEST(LevelGenDeals, ShuffledDealsArePinnedBySeed) {
+    DealRandom rnd(2026);
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over every colour id
+    for (int d = 0; d < 20; ++d) {
+        for (const TubeSpec& t : ShuffledDeal(12, 2, 4, rnd)) {
+            for (int id : t.ColorIds) hash = (hash ^ static_cast<std::uint64_t>(id)) * 1099511628211ull;
+        }
+    }
+    EXPECT_EQ(hash, 9239439550532638843ull);
+}
