@@ -54,6 +54,18 @@ TEST_F(AppTest, VirtualFramesAdvanceByTheStepOrAnExplicitAmount) {
     EXPECT_NEAR(t.UnscaledTime(), 1.25, 1e-12);
 }
 
+TEST_F(AppTest, RenderFrameIntervalPicksEveryNthFrame) {
+    App app(platform, Settings());
+    app.GetTime().SetRenderFrameInterval(3);
+    std::string rendered;
+    app.GetScheduler().AddUpdate([&](const Time& t) { rendered += t.ShouldRender() ? 'R' : '.'; });
+    app.RunFrames(7);
+    EXPECT_EQ(rendered, "R..R..R");
+    app.GetTime().SetRenderFrameInterval(0);  // taken as 1
+    app.RunFrames(2);
+    EXPECT_EQ(rendered, "R..R..RRR");
+}
+
 TEST_F(AppTest, RealTimeDeltaFollowsTheMonotonicClockClamped) {
     platform.seconds = 100;
     App app(platform, Settings(ClockMode::RealTime));
