@@ -349,3 +349,18 @@ TEST(LevelGenDeals, ShuffledDealsArePinnedBySeed) {
     }
     EXPECT_EQ(hash, 9239439550532638843ull);
 }
+
+// The forced pour only prunes: with it and without it every deal gets the
+// same minimum (deals too large for the plain search above).
+TEST(LevelGenSolver, ForcedPourKeepsTheMinimum) {
+    DealRandom rnd(99);
+    SolveOptions unforced;
+    unforced.forcedMoves = false;
+    for (int round = 0; round < 16; ++round) {
+        const std::vector<TubeSpec> deal = ShuffledDeal(8 + round % 5, 2, 4, rnd);
+        const SolveResult a = Solve(deal);
+        const SolveResult b = Solve(deal, unforced);
+        EXPECT_EQ(a.status, b.status) << Describe(deal);
+        EXPECT_EQ(a.pours, b.pours) << Describe(deal);
+    }
+}

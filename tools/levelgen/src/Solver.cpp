@@ -169,6 +169,42 @@ int LowerBound(const Board& b, const std::array<std::uint8_t, kMaxColorId + 1>& 
     return need;
 }
 
+// The forced pour, on boards whose tubes are all alike and plain (one
+// capacity, nothing hidden, no curtain, no added tube): tube b holds only
+// colour c and tube a's top run of c fills it exactly, so b and that run
+// hold every layer of c (a colour of exactly one tube's worth). Then some
+// optimal solution starts with a -> b. By induction on the optimal length
+// of the position s: let p be the first pour of an optimal solution. If p
+// touches neither a nor b it moves no c, commutes with a -> b, and the
+// condition still holds after p (induction). Otherwise, as c lies only in
+// a and b, p is a -> b itself; or b -> a, which either fills a and empties
+// b (the same position as a -> b with the two alike tubes swapped) or
+// leaves the condition in place with the roles' sizes changed, whose
+// forced pour then gives exactly a -> b's position in two pours, beating p;
+// or a or b poured whole into an empty tube, again the condition with one
+// pour wasted or a swapped copy of s. So a -> b loses nothing, and a search
+// that offers only that pour from such a position keeps every optimal cost.
+// {-1, -1} when it does not apply.
+std::array<int, 2> ForcedPour(const Board& b, const std::array<int, kMaxColorId + 1>& counts) {
+    for (int to = 0; to < b.n; ++to) {
+        const TubeState& sb = b.tubes[static_cast<std::size_t>(to)];
+        if (sb.count == 0 || sb.count == b.maxCap) continue;
+        const std::uint8_t c = sb.layers[0];
+        if (counts[c] != b.maxCap) continue;
+        bool pure = true;
+        for (int i = 1; i < sb.count && pure; ++i) pure = sb.layers[static_cast<std::size_t>(i)] == c;
+        if (!pure) continue;
+        for (int from = 0; from < b.n; ++from) {
+            const TubeState& sa = b.tubes[static_cast<std::size_t>(from)];
+            if (from == to || sa.count == 0 || sa.layers[sa.count - 1u] != c) continue;
+            int run = 0;
+            for (int i = sa.count - 1; i >= 0 && sa.layers[static_cast<std::size_t>(i)] == c; --i) ++run;
+            if (run + sb.count == b.maxCap) return {from, to};
+        }
+    }
+    return {-1, -1};
+}
+
 // Exact set of keys: open addressing over indexes into one flat key array,
 // so a state costs its key plus a few bytes of table and node data.
 class StateStore {
@@ -299,6 +335,12 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
         return result;
     }
 
+    bool uniformPlain = options.forcedMoves;
+    for (int t = 0; t < input.n; ++t) {
+        const Kind& k = input.kinds[static_cast<std::size_t>(t)];
+        uniformPlain = uniformPlain && k == input.kinds[0] && !k.hide && k.curtain == 0 && k.closed == 0;
+    }
+
     const Layout layout = MakeLayout(input);
     Board cur = ToLayoutOrder(input, layout);
     const auto words = static_cast<std::size_t>(layout.words);
@@ -376,10 +418,13 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
                 anyLocked = anyLocked || Detail::Locked(k, s);
             }
             if (anyLocked) saved = cur.tubes;
+            const std::array<int, 2> forced = uniformPlain ? ForcedPour(cur, counts) : std::array<int, 2>{-1, -1};
 
             for (int i = 0; i < cur.n; ++i) {
                 if (tops[static_cast<std::size_t>(i)].color == 0) continue;
+                if (forced[0] >= 0 && i != forced[0]) continue;
                 for (int j = 0; j < cur.n; ++j) {
+                    if (forced[0] >= 0 && j != forced[1]) continue;
                     const int num = Detail::PourCountWithTop(cur, i, j, tops[static_cast<std::size_t>(i)]);
                     if (num == 0) continue;
                     // Empty targets of one kind in one state are the same
