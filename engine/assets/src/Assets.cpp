@@ -162,13 +162,13 @@ const Assets::SpriteSet* Assets::LoadSet(std::string_view set) {
             } else {
                 for (const auto& e : regions->Entries()) {
                     auto r = e.node->GetArray();
-                    if (!r || r->Count() != 4) {
+                    if (!r || (r->Count() != 4 && r->Count() != 8)) {
                         LogError("[Assets] '" + base + ".json': sprites." + std::string(e.node->Name()) +
-                                 " must be [x, y, w, h]");
+                                 " must be [x, y, w, h] or [x, y, w, h, left, right, top, bottom]");
                         continue;
                     }
-                    s.regions[std::string(e.node->Name())] = {r->At(0)->OptFloat(0), r->At(1)->OptFloat(0),
-                                                               r->At(2)->OptFloat(0), r->At(3)->OptFloat(0)};
+                    auto n = [&](int i) { return i < r->Count() ? r->At(i)->OptFloat(0) : 0.0f; };
+                    s.regions[std::string(e.node->Name())] = {{n(0), n(1), n(2), n(3)}, n(4), n(5), n(6), n(7)};
                     s.names.emplace_back(e.node->Name());
                 }
                 std::sort(s.names.begin(), s.names.end());
@@ -192,11 +192,15 @@ std::optional<Sprite> Assets::FindSprite(std::string_view set, std::string_view 
         } else if (!s->sheet) {
             sprite = LoadPicture(key);
         } else if (auto sheet = LoadPicture(s->image)) {
-            const Rect px = s->regions.find(name)->second;
+            const auto& region = s->regions.find(name)->second;
+            const Rect& px = region.px;
             const Vec2 size = sheet->size;
-            if (size.x > 0 && size.y > 0)
+            if (size.x > 0 && size.y > 0) {
                 sprite = Sprite{sheet->texture, {px.x / size.x, px.y / size.y, px.w / size.x, px.h / size.y},
                                 {px.w, px.h}, std::string(name)};
+                sprite->borderLeft = region.left, sprite->borderRight = region.right;
+                sprite->borderTop = region.top, sprite->borderBottom = region.bottom;
+            }
         }
     }
     if (sprite) sprite->name = std::string(name);

@@ -246,12 +246,24 @@ constexpr std::pair<std::string_view, Render::BlendMode> kBlend[] = {
     {"Blend", Render::BlendMode::Blend}, {"Additive", Render::BlendMode::Additive}};
 constexpr std::pair<std::string_view, FillMethod> kFill[] = {
     {"None", FillMethod::None}, {"Vertical", FillMethod::Vertical}, {"Horizontal", FillMethod::Horizontal}};
+constexpr std::pair<std::string_view, ImageType> kImageType[] = {
+    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}};
 constexpr std::pair<std::string_view, Render::FontFamily> kFont[] = {
     {"Body", Render::FontFamily::Body}, {"Title", Render::FontFamily::Title}};
 
 void ReadImage(Node& node, Fields& f) {
     Image& c = node.AddComponent<Image>();
     if (auto s = f.SpriteAt("sprite")) c.sprite = *s;
+    if (const JToken* t = f.Get("border")) {
+        if (auto n = f.Numbers(*t, 4, 4)) {
+            c.sprite.borderLeft = (*n)[0], c.sprite.borderRight = (*n)[1];
+            c.sprite.borderTop = (*n)[2], c.sprite.borderBottom = (*n)[3];
+        } else {
+            f.Bad("border", "[left, right, top, bottom]", *t);
+        }
+    }
+    c.type = f.Enum("imageType", kImageType, c.type);
+    c.preserveAspect = f.Bool("preserveAspect", c.preserveAspect);
     c.color = f.Col("color", c.color);
     c.fillMethod = f.Enum("fillMethod", kFill, c.fillMethod);
     c.fillAmount = std::clamp(f.Float("fillAmount", c.fillAmount), 0.0f, 1.0f);

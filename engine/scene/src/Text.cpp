@@ -5,6 +5,31 @@
 
 namespace Tovalen::Engine {
 
+std::string StripRichText(std::string_view text) {
+    static constexpr std::string_view kTags[] = {"color", "b", "i", "size"};
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+                const std::string_view name = tag.substr(0, tag.find('='));
+                bool known = false;
+                for (std::string_view k : kTags) known = known || name == k;
+                if (known) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[i++]);
+    }
+    return out;
+}
+
 Text::~Text() { Release(); }
 
 void Text::SetText(std::string text) {
@@ -35,9 +60,9 @@ void Text::Release() {
 void Text::Acquire(Scene& scene, float wrapWidth) {
     Release();
     dirty_ = false;
-    key_ = {text_, family_, fontSize_, bold_, wrapWidth};
+    key_ = {StripRichText(text_), family_, fontSize_, bold_, wrapWidth};
     const SceneServices& s = scene.Services();
-    if (text_.empty() || !s.text || !s.renderer) return;
+    if (key_.text.empty() || !s.text || !s.renderer) return;
     const TextCache::Entry& e = scene.Texts().Acquire(key_, *s.text, *s.renderer);
     held_ = true;
     texture_ = e.texture;

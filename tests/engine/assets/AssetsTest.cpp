@@ -232,7 +232,7 @@ TEST_F(TempAssets, SpriteSetsFromAFolderOrASheet) {
     Write("Atlas/Icons/readme.txt", "not a sprite");
     Write("Atlas/Sheet_Image.svg", Svg(200, 100));
     Write("Atlas/Sheet.json",
-          R"({"image":"Atlas/Sheet_Image","sprites":{"A":[0,0,100,50],"B":[100,50,100,50],"Bad":[1]}})");
+          R"({"image":"Atlas/Sheet_Image","sprites":{"A":[0,0,100,50],"B":[100,50,100,50,8,9,10,11],"Bad":[1]}})");
     Write("Image/Broken.svg", "<svg no size/>");
     Assets& assets = Make();
     LogCapture log;
@@ -253,6 +253,9 @@ TEST_F(TempAssets, SpriteSetsFromAFolderOrASheet) {
     EXPECT_FLOAT_EQ(b->uv.y, 0.5f);
     EXPECT_FLOAT_EQ(b->uv.w, 0.5f);
     EXPECT_FLOAT_EQ(b->size.x, 100);
+    EXPECT_FLOAT_EQ(b->borderLeft, 8);
+    EXPECT_FLOAT_EQ(b->borderBottom, 11);
+    EXPECT_FLOAT_EQ(a->borderTop, 0);
     EXPECT_TRUE(log.Has("sprites.Bad must be [x, y, w, h]"));
 
     EXPECT_FALSE(assets.LoadSprite("Atlas/Icons"));
@@ -283,6 +286,8 @@ TEST_F(TempAssets, PrefabsMaterialsAnimatorsEmittersAndListCells) {
       "children": [
         {"prefab": "Prefab/Cup", "name": "0", "position": [-100, 0]},
         {"prefab": "Prefab/Cup", "name": "1", "position": [100, 0], "active": false},
+        {"name": "Panel", "components": [{"type": "Image", "sprite": "Image/Wave", "imageType": "Sliced",
+                                           "border": [4, 4, 6, 2], "preserveAspect": false}]},
         {"name": "Fluid", "components": [{"type": "Material", "routine": "Liquid",
            "floats": {"_SkewAngle": 15}, "floatArrays": {"_UseTextureMask": [0, 1, 0]},
            "colorArrays": {"_Colors": ["#FF0000", [0, 0, 1, 1]]},
@@ -314,6 +319,11 @@ TEST_F(TempAssets, PrefabsMaterialsAnimatorsEmittersAndListCells) {
     EXPECT_FLOAT_EQ(cup0->SizeDelta().y, 300);
     EXPECT_FLOAT_EQ(cup0->AnchoredPosition().x, -100);
     EXPECT_FALSE(board->Find("1")->ActiveSelf());
+
+    Image* panel = board->Find("Panel")->GetComponent<Image>();
+    EXPECT_EQ(panel->type, ImageType::Sliced);
+    EXPECT_FLOAT_EQ(panel->sprite.borderTop, 6);
+    EXPECT_FLOAT_EQ(panel->sprite.size.x, 16);
 
     Material* m = board->Find("Fluid")->GetComponent<Material>();
     EXPECT_FLOAT_EQ(m->GetFloat("_SkewAngle"), 15);

@@ -128,6 +128,67 @@ TEST(SceneDraw, ImageFillCutsGeometryAndUv) {
     EXPECT_TRUE(list.Batches().empty());
 }
 
+TEST(SceneDraw, PreserveAspectAndSlicedSprites) {
+    Scene scene;
+    Image& icon = Box(scene, "Icon", {0, 0}, {200, 100}, {1, 1, 1, 1});
+    icon.sprite = {3, {0, 0, 1, 1}, {40, 40}, "Icon"};
+    icon.preserveAspect = true;
+    DrawList list;
+    scene.BuildDrawList(list);
+    Rect b = BatchBounds(list, list.Batches()[0]);
+    EXPECT_FLOAT_EQ(b.w, 100);  // a square fitted into 200x100, centred
+    EXPECT_FLOAT_EQ(b.x, 490);
+
+    Image& panel = Box(scene, "Panel", {0, 0}, {300, 200}, {1, 1, 1, 1});
+    panel.sprite = {4, {0.5f, 0, 0.5f, 1}, {100, 100}, "Panel"};
+    panel.sprite.borderLeft = panel.sprite.borderRight = 20;
+    panel.sprite.borderTop = 30;
+    panel.sprite.borderBottom = 10;
+    panel.type = ImageType::Sliced;
+    list.Clear();
+    scene.BuildDrawList(list);
+    ASSERT_EQ(list.Batches().size(), 2u);
+    const auto& batch = list.Batches()[1];
+    EXPECT_EQ(batch.indexCount, 54u);
+    const Render::Vertex* v = &list.Vertices()[list.Indices()[batch.firstIndex]];
+    // Top-left corner: 20 x 30 units, a fifth and three tenths of the sprite.
+    EXPECT_FLOAT_EQ(v[1].position.x - v[0].position.x, 20);
+    EXPECT_FLOAT_EQ(v[4].position.y - v[0].position.y, 30);
+    EXPECT_FLOAT_EQ(v[1].uv.x, 0.5f + 0.5f * 0.2f);
+    EXPECT_FLOAT_EQ(v[4].uv.y, 0.3f);
+    EXPECT_FLOAT_EQ(v[15].position.x - v[0].position.x, 300);
+    EXPECT_FLOAT_EQ(v[15].position.y - v[0].position.y, 200);
+
+    panel.GetNode().SetSizeDelta({20, 20});  // smaller than the borders: they shrink in ratio
+    list.Clear();
+    scene.BuildDrawList(list);
+    v = &list.Vertices()[list.Indices()[list.Batches()[1].firstIndex]];
+    EXPECT_FLOAT_EQ(v[1].position.x - v[0].position.x, 10);
+    EXPECT_FLOAT_EQ(v[4].position.y - v[0].position.y, 15);
+}
+
+TEST(SceneDraw, RichTextTagsAreNotShown) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"After <color=#ffce2d>{0}</color> tasks", "After {0} tasks"},
+        {"<b>Bold</b> and <i>it</i> <size=40>big</size>", "Bold and it big"},
+        {"a < b and <unknown> stays", "a < b and <unknown> stays"},
+        {"<color=red>open", "open"},
+        {"trailing <", "trailing <"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(StripRichText(in), out) << in;
+
+    Testing::FakeRenderer renderer;
+    Testing::FakeText raster;
+    Scene scene({1080, 1920, {&renderer, &raster}});
+    Text& t = scene.CreateNode("Tip").AddComponent<Text>();
+    t.SetText("Win <color=#ffce2d>3</color>!");
+    DrawList list;
+    scene.BuildDrawList(list);
+    ASSERT_EQ(raster.calls.size(), 1u);
+    EXPECT_EQ(raster.calls[0], "Win 3!");
+    EXPECT_EQ(t.GetText(), "Win <color=#ffce2d>3</color>!");  // the text itself keeps its tags
+}
+
 TEST(SceneDraw, RoundedRectsAreHorizontalStripsInsideTheRect) {
     DrawList list;
     const Affine toCanvas{1, 0, 0, -1, 0, 1000};

@@ -90,7 +90,11 @@ private:
     struct SpriteSet {
         bool sheet = false;                        // regions of one texture
         std::string folder;                        // folder sets: the resource folder
-        std::map<std::string, Rect, std::less<>> regions;  // sheet sets: pixel rects
+        struct Region {
+            Rect px;                                    // pixels in the sheet
+            float left = 0, right = 0, top = 0, bottom = 0;  // slicing borders
+        };
+        std::map<std::string, Region, std::less<>> regions;  // sheet sets
         std::string image;                         // sheet sets: the sheet's resource path
         std::vector<std::string> names;
     };

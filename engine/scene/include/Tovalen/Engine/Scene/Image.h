@@ -13,12 +13,19 @@ enum class FillMethod : uint8_t {
     Horizontal,  // the left `fillAmount` of it
 };
 
+enum class ImageType : uint8_t {
+    Simple,  // the sprite stretched over the rectangle
+    Sliced,  // nine parts: corners kept at their size, edges and centre stretched (sprite borders)
+};
+
 class Image : public Component {
 public:
     using Component::Component;
 
     Sprite sprite;
     Color color;
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;  // Simple: the sprite's aspect, fitted and centred
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;     // 0..1, used unless fillMethod is None
     bool raycastTarget = true;
@@ -30,6 +37,9 @@ public:
 
     void Draw(DrawContext& ctx) override;
     bool IsRaycastTarget() const override { return raycastTarget; }
+
+private:
+    void DrawSliced(DrawContext& ctx, Color c) const;
 };
 
 }  // namespace Tovalen::Engine

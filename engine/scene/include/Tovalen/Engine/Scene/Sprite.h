@@ -12,6 +12,9 @@ struct Sprite {
     Rect uv{0, 0, 1, 1};            // fractions of the texture, top-left origin
     Vec2 size{0, 0};                // pixels of the region (its natural size)
     std::string name;               // the asset name, as the UI dump shows it
+    // Pixels at each edge that a sliced Image keeps unscaled (left, right,
+    // top, bottom); all 0 for a sprite that only stretches.
+    float borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
 
     bool Valid() const { return texture != 0; }
 };

@@ -6,6 +6,7 @@
 // nothing.
 
 #include <string>
+#include <string_view>
 
 #include "Tovalen/Engine/Render/TextRasterizer.h"
 #include "Tovalen/Engine/Scene/Component.h"
@@ -15,6 +16,11 @@ namespace Tovalen::Engine {
 
 enum class HAlign : uint8_t { Left, Center, Right };
 enum class VAlign : uint8_t { Top, Middle, Bottom };
+
+// The text without its markup tags (<color=...>, </color>, <b>, </b>, <i>,
+// </i>, <size=...>, </size>): the rasteriser draws one colour per label, so
+// tagged runs show in the label's colour rather than as literal tags.
+std::string StripRichText(std::string_view text);
 
 class Text : public Component {
 public:
