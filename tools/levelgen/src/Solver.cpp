@@ -335,6 +335,8 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
         return result;
     }
 
+    // States are numbered with 32 bits.
+    const std::size_t maxStates = std::min<std::size_t>(options.maxStates, kNone - 1);
     bool uniformPlain = options.forcedMoves;
     for (int t = 0; t < input.n; ++t) {
         const Kind& k = input.kinds[static_cast<std::size_t>(t)];
@@ -475,7 +477,7 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
                     if (won) return finish(SolveStatus::Solved, child);
                     push(fc, bound[child], child);
                     if (fc == f) h = std::min<std::size_t>(h, bound[child]);
-                    if (store.Size() >= options.maxStates) return finish(SolveStatus::StateCap, 0);
+                    if (store.Size() >= maxStates) return finish(SolveStatus::StateCap, 0);
                 }
             }
         }

@@ -17,7 +17,7 @@ namespace Tovalen::LevelGen {
 
 struct SolveOptions {
     // Distinct states the search may store before it gives up.
-    std::size_t maxStates = 4'000'000;
+    std::size_t maxStates = 2'500'000;
     // Take the one proven-safe forced pour when it applies (see
     // docs/levelgen.md); off only to check that it changes no result.
     bool forcedMoves = true;
