@@ -41,8 +41,6 @@ public:
     // The tubes now, in the game's form.
     std::vector<TubeSpec> Tubes() const;
 
-    const Detail::Board& Compact() const { return *board_; }
-
 private:
     std::vector<TubeSpec> specs_;
     std::unique_ptr<Detail::Board> board_;
