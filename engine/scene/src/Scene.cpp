@@ -160,19 +160,32 @@ void Scene::BuildDrawList(Render::DrawList& list) {
     Draw(*root_, CanvasFromWorld(), canvas_, {0, 0}, 1, list);
 }
 
-Node* Scene::HitNode(Node& node, Vec2 world) const {
-    if (!node.activeSelf_ || node.destroying_) return nullptr;
-    if (node.opacity_ && !node.opacity_->blocksRaycasts) return nullptr;
+bool Scene::HitNode(Node& node, Vec2 world, bool all, std::vector<Node*>& out) const {
+    if (!node.activeSelf_ || node.destroying_) return false;
+    if (node.opacity_ && !node.opacity_->blocksRaycasts) return false;
     const bool inside = node.ContainsWorldPoint(world);
-    if (node.clip_ && !inside) return nullptr;
+    if (node.clip_ && !inside) return false;
     for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
-        if (Node* hit = HitNode(**it, world)) return hit;
-    if (!inside) return nullptr;
+        if (HitNode(**it, world, all, out) && !all) return true;
+    if (!inside) return false;
     for (const auto& c : node.components_)
-        if (c->IsRaycastTarget()) return &node;
-    return nullptr;
+        if (c->IsRaycastTarget()) {
+            out.push_back(&node);
+            return true;
+        }
+    return false;
 }
 
-Node* Scene::HitTest(Vec2 world) const { return HitNode(*root_, world); }
+Node* Scene::HitTest(Vec2 world) const {
+    std::vector<Node*> out;
+    HitNode(*root_, world, false, out);
+    return out.empty() ? nullptr : out.front();
+}
+
+std::vector<Node*> Scene::HitTestAll(Vec2 world) const {
+    std::vector<Node*> out;
+    HitNode(*root_, world, true, out);
+    return out;
+}
 
 }  // namespace Tovalen::Engine

@@ -69,6 +69,12 @@ void Text::Acquire(Scene& scene, float wrapWidth) {
     rendered_ = e.size;
 }
 
+Vec2 Text::PreferredSize() {
+    const float wrapWidth = wrap_ ? GetNode().Size().x : 0;
+    if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(GetNode().GetScene(), wrapWidth);
+    return rendered_;
+}
+
 void Text::Draw(DrawContext& ctx) {
     const float wrapWidth = wrap_ ? ctx.rect.w : 0;
     if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(ctx.scene, wrapWidth);

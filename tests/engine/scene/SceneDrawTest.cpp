@@ -260,9 +260,11 @@ TEST(SceneDraw, TextIsRasterisedOncePerChangeAndAligned) {
 
     t.SetWrap(true);
     t.SetText(std::string(60, 'x'));  // 1200 wide at 400: 3 lines
+    EXPECT_FLOAT_EQ(t.PreferredSize().y, 120);  // known before the next frame
+    const size_t calls = text.calls.size();
     list.Clear();
     scene.BuildDrawList(list);
-    EXPECT_FLOAT_EQ(t.RenderedSize().y, 120);
+    EXPECT_EQ(text.calls.size(), calls);
 
     n.Destroy();
     scene.FlushDestroyed();

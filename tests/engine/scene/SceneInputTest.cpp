@@ -102,6 +102,7 @@ TEST(SceneInput, HitTestIsTopDownAndHonoursMasksGroupsAndFlags) {
     cover.SetSizeDelta({50, 50});
     Image& coverImg = cover.AddComponent<Image>();
     EXPECT_EQ(scene.HitTest(scene.CanvasToWorld({540, 960})), &cover);
+    EXPECT_EQ(scene.HitTestAll(scene.CanvasToWorld({540, 960})), (std::vector<Node*>{&cover, &btn}));
     s.scene.Input().Tap({540, 960});
     EXPECT_EQ(s.clicks, 0);
 

@@ -81,6 +81,8 @@ public:
     // Topmost node under a world point that takes taps, honouring active
     // flags, clip masks and opacity groups that do not block raycasts.
     Node* HitTest(Vec2 world) const;
+    // Every such node under the point, topmost first.
+    std::vector<Node*> HitTestAll(Vec2 world) const;
 
 private:
     struct Slot {
@@ -91,7 +93,8 @@ private:
               Render::DrawList& list);
     void UpdateNode(Node& node, float dt);
     void LayoutNode(Node& node);
-    Node* HitNode(Node& node, Vec2 world) const;
+    // Collects hits topmost first; stops after the first when `all` is false.
+    bool HitNode(Node& node, Vec2 world, bool all, std::vector<Node*>& out) const;
     void Release(Node& node);
 
     Vec2 canvas_;

@@ -46,6 +46,9 @@ public:
     // The rasterised size in canvas units (0, 0 before the first draw or
     // when nothing could be rasterised).
     Vec2 RenderedSize() const { return rendered_; }
+    // The size the text takes, rasterising it now when it changed (for
+    // layouts that size a node to its text before the next frame).
+    Vec2 PreferredSize();
 
     void Draw(DrawContext& ctx) override;
     bool IsRaycastTarget() const override { return raycastTarget; }
