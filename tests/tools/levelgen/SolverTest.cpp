@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 #include "Client/Modules/Game/TubeInfo.h"
 #include "Tovalen/LevelGen/Board.h"
@@ -168,9 +167,9 @@ std::string StateText(const Board& b) {
 // Fewest pours by plain breadth-first search over uncanonical positions;
 // -1 when none wins, -2 when the position set grows past the limit.
 int BreadthFirst(const std::vector<TubeSpec>& tubes, std::size_t limit) {
-    std::map<std::string, int> seen;
+    std::unordered_set<std::string> seen;
     std::vector<Board> frontier{Board(tubes)};
-    seen[StateText(frontier[0])] = 0;
+    seen.insert(StateText(frontier[0]));
     for (int depth = 0; !frontier.empty(); ++depth) {
         std::vector<Board> next;
         for (const Board& b : frontier) {
@@ -178,7 +177,7 @@ int BreadthFirst(const std::vector<TubeSpec>& tubes, std::size_t limit) {
             for (const Move& m : b.LegalMoves()) {
                 Board c = b;
                 c.Apply(m);
-                if (seen.emplace(StateText(c), depth + 1).second) next.push_back(std::move(c));
+                if (seen.insert(StateText(c)).second) next.push_back(std::move(c));
             }
         }
         if (seen.size() > limit) return -2;
