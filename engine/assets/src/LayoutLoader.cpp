@@ -391,6 +391,7 @@ void ReadRecyclingList(Node& node, Fields& f) {
 void ReadParticleEmitter(Node& node, Fields& f) {
     ParticleEmitter& c = node.AddComponent<ParticleEmitter>(static_cast<uint64_t>(std::max(0, f.Int("seed", 1))));
     c.emitting = f.Bool("emitting", c.emitting);
+    c.worldSpace = f.Bool("worldSpace", c.worldSpace);
     c.rate = std::max(0.0f, f.Float("rate", c.rate));
     c.lifetime = std::max(0.0f, f.Float("lifetime", c.lifetime));
     const Vec2 speed = f.Vec("speed", {c.speedMin, c.speedMax});

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "Tovalen/Engine/Scene/Geometry.h"
+#include "Tovalen/Engine/Scene/Node.h"
+#include "Tovalen/Engine/Scene/Scene.h"
 
 namespace Tovalen::Engine {
 
@@ -29,7 +31,16 @@ void ParticleEmitter::Emit() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     const float a = (angle + (Random01() * 2 - 1) * spread) * 3.14159265358979f / 180.0f;
     const float speed = speedMin + (speedMax - speedMin) * Random01();
-    particles_.push_back({{0, 0}, {std::cos(a) * speed, std::sin(a) * speed}, 0});
+    Vec2 position{0, 0}, velocity{std::cos(a) * speed, std::sin(a) * speed};
+    if (worldSpace) {
+        const Affine world = GetNode().WorldMatrix();
+        position = world.Apply(position);
+        // The launch direction turns with the node; the speed stays in world units.
+        const Vec2 turned = world.ApplyVector(velocity);
+        const float len = std::hypot(turned.x, turned.y);
+        if (len > 0) velocity = turned * (speed / len);
+    }
+    particles_.push_back({position, velocity, 0});
 }
 
 void ParticleEmitter::Burst(int count) {
@@ -53,6 +64,7 @@ void ParticleEmitter::Update(float dt) {
 
 void ParticleEmitter::Draw(DrawContext& ctx) {
     const float life = lifetime > 0 ? lifetime : 1;
+    const Affine toCanvas = worldSpace ? ctx.scene.CanvasFromWorld() : ctx.toCanvas;
     for (const Particle& p : particles_) {
         const float t = std::clamp(p.age / life, 0.0f, 1.0f);
         const float size = startSize + (endSize - startSize) * t;
@@ -62,7 +74,7 @@ void ParticleEmitter::Draw(DrawContext& ctx) {
         c = MulAlpha(c, ctx.alpha);
         if (c.a <= 0) continue;
         const Rect r{p.position.x - size * 0.5f, p.position.y - size * 0.5f, size, size};
-        Geometry::AddRect(ctx.list, ctx.toCanvas, r, c, sprite.texture, sprite.uv, blend);
+        Geometry::AddRect(ctx.list, toCanvas, r, c, sprite.texture, sprite.uv, blend);
     }
 }
 

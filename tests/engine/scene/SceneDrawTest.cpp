@@ -369,6 +369,21 @@ TEST(SceneDraw, ParticlesAreDeterministicForASeed) {
     EXPECT_EQ(list.TriangleCount(), 6u);
     scene.Update(0.2f);
     EXPECT_EQ(e.ParticleCount(), 0);
+
+    // In world space a moving emitter leaves its particles behind.
+    e.worldSpace = true;
+    e.lifetime = 10;
+    e.speedMin = e.speedMax = 0;
+    e.GetNode().SetAnchoredPosition({100, 0});
+    e.Burst(1);
+    e.GetNode().SetAnchoredPosition({300, 0});
+    scene.Update(0.1f);
+    ASSERT_EQ(e.ParticleCount(), 1);
+    EXPECT_FLOAT_EQ(e.Particles()[0].position.x, 640);
+    list.Clear();
+    scene.BuildDrawList(list);
+    const Rect drawn = BatchBounds(list, list.Batches()[0]);
+    EXPECT_FLOAT_EQ(drawn.x + drawn.w / 2, 640);
 }
 
 TEST(SceneDraw, SpriteAnimatorLoopsOrHolds) {

@@ -1,5 +1,7 @@
 #pragma once
-// Particles in the node's own space (they move with the node): emitted at
+// Particles in the node's own space (they move with the node), or with
+// worldSpace in the world (they stay where they were emitted, so a moving
+// emitter leaves a trail; gravity and speeds are then world units): emitted at
 // `rate` per second while emitting and in bursts, each living `lifetime`
 // seconds, launched at a speed and angle drawn from their ranges, pulled by
 // gravity, with size and colour blended from start to end over the life.
@@ -19,6 +21,7 @@ public:
     explicit ParticleEmitter(Node& node, uint64_t seed = 1) : Component(node) { Reseed(seed); }
 
     bool emitting = true;
+    bool worldSpace = false;
     float rate = 10;            // particles per second
     float lifetime = 1;         // seconds
     float speedMin = 100, speedMax = 200;   // units per second
