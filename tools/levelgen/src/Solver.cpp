@@ -205,6 +205,43 @@ std::array<int, 2> ForcedPour(const Board& b, const std::array<int, kMaxColorId 
     return {-1, -1};
 }
 
+struct Totals {
+    std::array<int, kMaxColorId + 1> counts{};             // layers of each colour
+    std::array<std::uint8_t, kMaxColorId + 1> finals{};    // complete tubes of each colour at the end
+    bool fit = true;
+};
+
+// Every layer of a won board lies in a complete tube, so each colour's total
+// must fill whole tubes of the largest capacity, and there must be enough
+// tubes that can be complete: otherwise the level is unsolvable outright.
+Totals ColourTotals(const Board& b) {
+    Totals t;
+    int homes = 0;
+    for (int i = 0; i < b.n; ++i) {
+        const TubeState& s = b.tubes[static_cast<std::size_t>(i)];
+        for (int k = 0; k < s.count; ++k) ++t.counts[s.layers[static_cast<std::size_t>(k)]];
+        homes += b.kinds[static_cast<std::size_t>(i)].homeable;
+    }
+    int needed = 0;
+    for (std::size_t c = 1; c < t.counts.size(); ++c) {
+        t.fit = t.fit && t.counts[c] % b.maxCap == 0;
+        t.finals[c] = static_cast<std::uint8_t>(t.counts[c] / b.maxCap);
+        needed += t.finals[c];
+    }
+    t.fit = t.fit && needed <= homes;
+    return t;
+}
+
+// One capacity, nothing hidden, no curtain, no added tube: the boards the
+// forced pour's argument covers.
+bool UniformPlain(const Board& b) {
+    for (int i = 0; i < b.n; ++i) {
+        const Kind& k = b.kinds[static_cast<std::size_t>(i)];
+        if (!(k == b.kinds[0]) || k.hide || k.curtain != 0 || k.closed != 0) return false;
+    }
+    return true;
+}
+
 // Exact set of keys: open addressing over indexes into one flat key array,
 // so a state costs its key plus a few bytes of table and node data.
 class StateStore {
@@ -312,36 +349,16 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
     if (!result.error.empty()) return result;
 
     const Board input = Detail::MakeBoard(tubes);
-    // Every layer of a won board lies in a complete tube, so each colour's
-    // total must fill whole tubes of the largest capacity, and there must be
-    // enough such tubes.
-    std::array<int, kMaxColorId + 1> counts{};
-    for (int t = 0; t < input.n; ++t) {
-        const TubeState& s = input.tubes[static_cast<std::size_t>(t)];
-        for (int i = 0; i < s.count; ++i) ++counts[s.layers[static_cast<std::size_t>(i)]];
-    }
-    std::array<std::uint8_t, kMaxColorId + 1> finals{};
-    int homesNeeded = 0;
-    int homes = 0;
-    for (int t = 0; t < input.n; ++t) homes += input.kinds[static_cast<std::size_t>(t)].homeable;
-    bool countsFit = true;
-    for (std::size_t c = 1; c < counts.size(); ++c) {
-        if (counts[c] % input.maxCap != 0) countsFit = false;
-        finals[c] = static_cast<std::uint8_t>(counts[c] / input.maxCap);
-        homesNeeded += finals[c];
-    }
-    if (!countsFit || homesNeeded > homes) {
+    const Totals totals = ColourTotals(input);
+    if (!totals.fit) {
         result.status = SolveStatus::Unsolvable;
         return result;
     }
-
+    const auto& counts = totals.counts;
+    const auto& finals = totals.finals;
     // States are numbered with 32 bits.
     const std::size_t maxStates = std::min<std::size_t>(options.maxStates, kNone - 1);
-    bool uniformPlain = options.forcedMoves;
-    for (int t = 0; t < input.n; ++t) {
-        const Kind& k = input.kinds[static_cast<std::size_t>(t)];
-        uniformPlain = uniformPlain && k == input.kinds[0] && !k.hide && k.curtain == 0 && k.closed == 0;
-    }
+    const bool forcing = options.forcedMoves && UniformPlain(input);
 
     const Layout layout = MakeLayout(input);
     Board cur = ToLayoutOrder(input, layout);
@@ -420,7 +437,7 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
                 anyLocked = anyLocked || Detail::Locked(k, s);
             }
             if (anyLocked) saved = cur.tubes;
-            const std::array<int, 2> forced = uniformPlain ? ForcedPour(cur, counts) : std::array<int, 2>{-1, -1};
+            const std::array<int, 2> forced = forcing ? ForcedPour(cur, counts) : std::array<int, 2>{-1, -1};
 
             for (int i = 0; i < cur.n; ++i) {
                 if (tops[static_cast<std::size_t>(i)].color == 0) continue;
