@@ -29,12 +29,12 @@ struct DealSet {
     int skipped = 0;  // shuffles that were not solvable (or not within the cap)
 };
 
-const DealSet& Deals(int colors, int empties, int capacity) {
-    static std::map<std::array<int, 3>, DealSet> cache;
-    DealSet& d = cache[{colors, empties, capacity}];
+const DealSet& Deals(int colors, int empties, int capacity, int hiding) {
+    static std::map<std::array<int, 4>, DealSet> cache;
+    DealSet& d = cache[{colors, empties, capacity, hiding}];
     if (d.deals.empty()) {
         const auto seed = 0x7a11e5u + static_cast<unsigned>(colors * 100 + empties * 10 + capacity);
-        d.deals = SolvableDeals(colors, empties, capacity, kDeals, seed, kSetupCap, &d.skipped);
+        d.deals = SolvableDeals(colors, empties, capacity, kDeals, seed, kSetupCap, &d.skipped, static_cast<Hiding>(hiding));
     }
     return d;
 }
@@ -46,7 +46,8 @@ T Median(std::vector<T> v) {
 }
 
 void BM_Solve(benchmark::State& state) {
-    const DealSet& set = Deals(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const DealSet& set = Deals(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                               static_cast<int>(state.range(3)));
     const auto& deals = set.deals;
     SolveOptions options;
     options.maxStates = kSetupCap;
@@ -81,6 +82,10 @@ void BM_Solve(benchmark::State& state) {
 
 }  // namespace
 
-// {colours, empty tubes, slots per tube}; each deal solved `Iterations / kDeals` times.
-BENCHMARK(BM_Solve)->Args({12, 2, 4})->Args({14, 2, 4})->Args({10, 2, 5})->Iterations(kDeals * 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Solve)->Args({12, 3, 4})->Iterations(kDeals)->Unit(benchmark::kMillisecond);
+// {colours, empty tubes, slots per tube, Hiding}; each deal solved
+// `Iterations / kDeals` times. The hidden rows are the same deals with every
+// full tube hidden as a hidden-layer level starts (1: all but the top, 2:
+// the bottom shown too).
+BENCHMARK(BM_Solve)->Args({12, 2, 4, 0})->Args({14, 2, 4, 0})->Args({10, 2, 5, 0})->Iterations(kDeals * 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solve)->Args({12, 3, 4, 0})->Iterations(kDeals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solve)->Args({12, 2, 4, 1})->Args({12, 2, 4, 2})->Iterations(kDeals)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "Tovalen/LevelGen/Deals.h"
 
+#include <algorithm>
+
 namespace Tovalen::LevelGen {
 
 std::uint64_t DealRandom::Next() {
@@ -18,7 +20,7 @@ int DealRandom::Below(int bound) {
     return static_cast<int>(v % b);
 }
 
-std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRandom& random) {
+std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRandom& random, Hiding hiding) {
     std::vector<int> layers;
     for (int c = 1; c <= colors; ++c)
         for (int k = 0; k < capacity; ++k) layers.push_back(c);
@@ -27,6 +29,11 @@ std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRa
     for (int t = 0; t < colors; ++t) {
         TubeSpec spec;
         spec.ColorIds.assign(layers.begin() + t * capacity, layers.begin() + (t + 1) * capacity);
+        if (hiding != Hiding::None) {
+            spec.IsHide = true;
+            spec.ShowBottomOnHide = hiding == Hiding::BottomShown;
+            spec.hideCount = std::max(0, capacity - (spec.ShowBottomOnHide ? 2 : 1));
+        }
         tubes.push_back(std::move(spec));
     }
     for (int e = 0; e < empties; ++e) tubes.push_back(TubeSpec{std::vector<int>(static_cast<std::size_t>(capacity), 0)});
@@ -34,13 +41,13 @@ std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRa
 }
 
 std::vector<SolvedDeal> SolvableDeals(int colors, int empties, int capacity, int count, std::uint64_t seed,
-                                      std::size_t maxStates, int* skipped) {
+                                      std::size_t maxStates, int* skipped, Hiding hiding) {
     DealRandom random(seed);
     std::vector<SolvedDeal> deals;
     SolveOptions options;
     options.maxStates = maxStates;
     while (static_cast<int>(deals.size()) < count) {
-        auto tubes = ShuffledDeal(colors, empties, capacity, random);
+        auto tubes = ShuffledDeal(colors, empties, capacity, random, hiding);
         SolveResult r = Solve(tubes, options);
         if (r.status == SolveStatus::Solved) deals.push_back({std::move(tubes), std::move(r)});
         else if (skipped) ++*skipped;

@@ -23,9 +23,13 @@ private:
     std::uint64_t state_;
 };
 
+// How a deal hides its full tubes, as a hidden-layer level starts: all but
+// the top layer, or all but the top and the bottom.
+enum class Hiding { None, AllButTop, BottomShown };
+
 // colors full tubes of `capacity` slots whose colors x capacity layers
 // (colour ids 1..colors) are shuffled, then `empties` empty tubes.
-std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRandom& random);
+std::vector<TubeSpec> ShuffledDeal(int colors, int empties, int capacity, DealRandom& random, Hiding hiding = Hiding::None);
 
 struct SolvedDeal {
     std::vector<TubeSpec> tubes;
@@ -36,6 +40,6 @@ struct SolvedDeal {
 // solvable within maxStates; deals it proves unsolvable or cannot finish
 // are skipped, and counted in *skipped when given.
 std::vector<SolvedDeal> SolvableDeals(int colors, int empties, int capacity, int count, std::uint64_t seed,
-                                      std::size_t maxStates, int* skipped = nullptr);
+                                      std::size_t maxStates, int* skipped = nullptr, Hiding hiding = Hiding::None);
 
 }  // namespace Tovalen::LevelGen
