@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!doc) return 0;
     // No renderer or decoder: sprites are logged misses, the rest is real.
-    static Assets assets;
+    Assets assets;  // per input: misses are cached, and random paths would pile up
     Scene scene;
     LayoutLoader loader(assets, scene);
     Node* root = loader.Build(*doc, "fuzz.json", nullptr);

@@ -44,7 +44,7 @@ void ParticleEmitter::Emit() {
 }
 
 void ParticleEmitter::Burst(int count) {
-    for (int i = 0; i < count; ++i) Emit();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Emit();
 }
 
 void ParticleEmitter::Update(float dt) {
@@ -56,7 +56,8 @@ void ParticleEmitter::Update(float dt) {
     }
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
     if (!emitting || rate <= 0) return;
-    carry_ += rate * dt;
+    // Never owe more than the pool holds: a huge rate or step stays bounded.
+    carry_ = std::min(carry_ + rate * dt, static_cast<float>(std::max(maxParticles, 0)) + 1);
     const int due = static_cast<int>(carry_);
     carry_ -= static_cast<float>(due);
     Burst(due);

@@ -50,8 +50,13 @@ void RecyclingList::Layout() {
 
     const float offset = std::max(0.0f, content->AnchoredPosition().y);
     const float view = GetNode().Size().y;
-    const int first = std::max(0, static_cast<int>(std::floor(offset / stride)) - 1);
-    const int last = std::min(count_ - 1, static_cast<int>(std::floor((offset + view) / stride)) + 1);
+    // Row numbers are clamped as floats before the cast: sizes from a layout
+    // may be anything finite.
+    const auto rowAt = [&](float y) {
+        return static_cast<int>(std::clamp(std::floor(y / stride), -1.0f, static_cast<float>(count_)));
+    };
+    const int first = std::max(0, rowAt(offset) - 1);
+    const int last = std::min({count_ - 1, rowAt(offset + view) + 1, first + kMaxCells - 1});
 
     std::erase_if(cells_, [&](const Cell& c) { return !scene.Resolve(c.node); });
     // Free the cells whose rows left the window.

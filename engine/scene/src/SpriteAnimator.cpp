@@ -1,5 +1,6 @@
 #include "Tovalen/Engine/Scene/SpriteAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tovalen/Engine/Scene/Image.h"
@@ -29,13 +30,19 @@ void SpriteAnimator::Update(float dt) {
     for (const SpriteTrack& t : clip.tracks) frames = std::max(frames, t.frames.size());
     if (frames == 0 || clip.fps <= 0) return;
     time_ += dt;
-    int f = static_cast<int>(std::floor(time_ * clip.fps));
     const int n = static_cast<int>(frames);
+    // In frames as a double, wrapped before any cast, so long runs and
+    // high rates cannot overflow.
+    const double at = static_cast<double>(time_) * clip.fps;
+    int f;
     if (clip.loop) {
-        f %= n;
-    } else if (f >= n) {
+        f = std::clamp(static_cast<int>(std::fmod(at, n)), 0, n - 1);
+        time_ = static_cast<float>(std::fmod(at, n) / clip.fps);
+    } else if (at >= n) {
         f = n - 1;
         playing_ = false;
+    } else {
+        f = static_cast<int>(at);
     }
     if (f != frame_) {
         frame_ = f;

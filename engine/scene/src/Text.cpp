@@ -1,5 +1,8 @@
 #include "Tovalen/Engine/Scene/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Tovalen/Engine/Scene/Geometry.h"
 #include "Tovalen/Engine/Scene/Scene.h"
 
@@ -41,6 +44,8 @@ void Text::SetFamily(Render::FontFamily family) {
     if (family != family_) family_ = family, Invalidate();
 }
 void Text::SetFontSize(float size) {
+    // Sizes a rasteriser can be asked for: 1 to 1024 pixels.
+    size = std::isfinite(size) ? std::clamp(size, 1.0f, 1024.0f) : 40.0f;
     if (size != fontSize_) fontSize_ = size, Invalidate();
 }
 void Text::SetBold(bool bold) {
@@ -69,14 +74,21 @@ void Text::Acquire(Scene& scene, float wrapWidth) {
     rendered_ = e.size;
 }
 
+namespace {
+// A width to wrap at that a rasteriser can take (0: one line).
+float WrapWidth(bool wrap, float width) {
+    return wrap && std::isfinite(width) ? std::clamp(width, 0.0f, 16384.0f) : 0.0f;
+}
+}  // namespace
+
 Vec2 Text::PreferredSize() {
-    const float wrapWidth = wrap_ ? GetNode().Size().x : 0;
+    const float wrapWidth = WrapWidth(wrap_, GetNode().Size().x);
     if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(GetNode().GetScene(), wrapWidth);
     return rendered_;
 }
 
 void Text::Draw(DrawContext& ctx) {
-    const float wrapWidth = wrap_ ? ctx.rect.w : 0;
+    const float wrapWidth = WrapWidth(wrap_, ctx.rect.w);
     if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(ctx.scene, wrapWidth);
     if (!texture_) return;
     const Color c = MulAlpha(color, ctx.alpha);

@@ -414,6 +414,34 @@ TEST(SceneDraw, SpriteAnimatorLoopsOrHolds) {
     EXPECT_FALSE(anim.IsPlaying());
 }
 
+// Values a layout may carry (any finite number) must not overflow or blow up.
+TEST(SceneDraw, ExtremeSettingsStayBounded) {
+    Testing::FakeRenderer renderer;
+    Testing::FakeText raster;
+    Scene scene({1080, 1920, {&renderer, &raster}});
+    ParticleEmitter& fx = scene.CreateNode("Fx").AddComponent<ParticleEmitter>(3);
+    fx.rate = 1e30f;
+    fx.maxParticles = 50;
+    SpriteAnimator& anim = scene.CreateNode("Anim").AddComponent<SpriteAnimator>();
+    scene.CreateNode("Anim").AddComponent<Image>();
+    std::vector<Sprite> frames(3);
+    for (uint32_t i = 0; i < 3; ++i) frames[i].texture = i + 1;
+    anim.AddClip("Fast", {{{"", frames}}, 1e30f, true});
+    anim.Play("Fast");
+    Text& text = scene.CreateNode("Huge").AddComponent<Text>();
+    text.SetFontSize(1e30f);
+    text.SetText("x");
+    text.SetWrap(true);
+    text.GetNode().SetSizeDelta({1e30f, 10});
+    for (int i = 0; i < 3; ++i) scene.Update(1e3f);
+    Render::DrawList list;
+    scene.BuildDrawList(list);
+    EXPECT_EQ(fx.ParticleCount(), 50);
+    EXPECT_GE(anim.Frame(), 0);
+    EXPECT_LT(anim.Frame(), 3);
+    EXPECT_FLOAT_EQ(text.FontSize(), 1024);
+}
+
 TEST(SceneDraw, UiDumpCarriesPathsActiveTextAndSprites) {
     Scene scene;
     Node& window = scene.CreateNode("Window_Game");

@@ -458,6 +458,13 @@ TEST(SceneInput, RecyclingListKeepsFewCellsAndBindsRows) {
     EXPECT_EQ(shown, 3);
     list.ScrollToIndex(2);
     EXPECT_NE(list.CellFor(2), nullptr);
+
+    // A viewport far taller than its rows: the cells stay capped.
+    list.itemHeight = 1;
+    list.SetItemCount(1 << 30);
+    view.SetSizeDelta({400, 1e9f});
+    scene.ApplyLayout();
+    EXPECT_LE(list.CellCount(), RecyclingList::kMaxCells);
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ class RecyclingList : public Component {
 public:
     using Component::Component;
 
+    // More rows than this are never in view at once (a cap against a
+    // viewport far taller than its rows).
+    static constexpr int kMaxCells = 256;
+
     float itemHeight = 100;
     float spacing = 0;
     std::function<Node&(Node& content)> createCell;
