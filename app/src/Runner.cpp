@@ -214,23 +214,22 @@ int Runner::Execute(const Script& script) {
     return failures;
 }
 
-int Runner::RunToEnd() {
-    int failures = 0;
-    if (!options_.scriptFile.empty()) {
-        std::ifstream in(options_.scriptFile, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            Log::LogError("[Script] cannot read " + options_.scriptFile);
-            return 2;
-        }
-        const Script script = ParseScript(text.str(), options_.scriptFile);
-        if (!script.errors.empty()) {
-            for (const auto& e : script.errors) Log::LogError("[Script] " + e);
-            return 2;
-        }
-        failures += Execute(script);
+bool Runner::LoadScript() {
+    if (options_.scriptFile.empty()) return true;
+    std::ifstream in(options_.scriptFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Log::LogError("[Script] cannot read " + options_.scriptFile);
+        return false;
     }
+    script_ = ParseScript(text.str(), options_.scriptFile);
+    for (const auto& e : script_.errors) Log::LogError("[Script] " + e);
+    return script_.errors.empty();
+}
+
+int Runner::RunToEnd() {
+    int failures = Execute(script_);
     if (options_.frames) RunFrames(*options_.frames);
     if (options_.seconds) RunSeconds(*options_.seconds);
     if (!options_.VirtualClock()) {

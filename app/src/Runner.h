@@ -32,10 +32,13 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
+    // Reads and checks --script before anything starts: bad lines are
+    // logged with their numbers and give false. True without a script.
+    bool LoadScript();
     // Window (or off-screen window), renderer, text, audio, app and scene.
     // False (logged) when the window or every renderer fails.
     bool Start();
-    // The program after Start: the script, the run length or the window
+    // The program after Start: the loaded script, the run length or the window
     // loop, then --screenshot and --ui-dump. The process exit code.
     int RunToEnd();
 
@@ -58,6 +61,7 @@ public:
     Engine::Scene& GetScene() { return *scene_; }
     Engine::App& GetApp() { return *app_; }
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
+    Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
     Engine::Render::DrawList list_;
+    Script script_;
     FrameTiming timing_;
     bool drawn_ = false;
 };

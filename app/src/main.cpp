@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Runner runner(parsed.options);
+    if (!runner.LoadScript()) return 2;
     if (!runner.Start()) return 3;
     return runner.RunToEnd();
 }

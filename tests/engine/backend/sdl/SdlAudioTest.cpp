@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "SdlTestSupport.h"
 
 namespace Tovalen::Engine::Backend::Sdl::Test {
@@ -36,7 +38,8 @@ std::string WriteSine(const std::string& name, double seconds) {
 
 class SdlAudioTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { clip_ = WriteSine("tovalen_audio_test.wav", 30.0); }
+    // One file per process: ctest runs each test in its own process, in parallel.
+    static void SetUpTestSuite() { clip_ = WriteSine("tovalen_audio_" + std::to_string(getpid()) + ".wav", 30.0); }
     static void TearDownTestSuite() { std::filesystem::remove(clip_); }
     void SetUp() override {
         audio_ = SdlAudio::Open(SdlAudioDef{true});

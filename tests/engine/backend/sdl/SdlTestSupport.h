@@ -12,10 +12,13 @@
 
 namespace Tovalen::Engine::Backend::Sdl::Test {
 
-// No display or sound card in CI: forced before any SDL_Init.
+// No display or sound card in CI: forced before any SDL_Init. llvmpipe
+// rasterises on the calling thread: its worker threads, still winding down
+// at exit, can crash LeakSanitizer's final stop-the-world.
 inline const bool kHeadlessEnv = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
     return true;
 }();
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "SdlTestSupport.h"
 
 namespace Tovalen::Engine::Backend::Sdl::Test {
@@ -112,7 +114,7 @@ TEST(SdlImageDecoderTest, SvgAtItsOwnOrARequestedSizeAndPngRoundTrip) {
     EXPECT_FALSE(decoder.Decode(""));
     EXPECT_EQ(log.lines.size(), 2u);
 
-    const auto path = (std::filesystem::temp_directory_path() / "tovalen_sdl_roundtrip.png").string();
+    const auto path = (std::filesystem::temp_directory_path() / ("tovalen_png_" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(SavePng(*natural, path, 80));  // height follows the aspect
     const auto loaded = LoadImageFile(path);
     std::filesystem::remove(path);
