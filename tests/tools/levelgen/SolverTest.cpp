@@ -319,21 +319,30 @@ TEST(LevelGenSolver, ReportsTheCapAndBadLevels) {
     EXPECT_NE(r.error, "");
 }
 
-// Whole shuffled deals, larger than the random positions above: the bound
-// must never cut off a shorter solution than plain search finds.
+// Whole shuffled deals, larger than the random positions above, open and
+// hidden as hidden-layer levels start: the bound must never cut off a
+// shorter solution than plain search finds.
 TEST(LevelGenSolver, ShuffledDealsMatchBreadthFirstSearch) {
+    struct Shape {
+        int colors;
+        Hiding hiding;
+        int rounds;
+    };
     DealRandom rnd(4);
-    int checked = 0;
-    for (int round = 0; round < 12; ++round) {
-        const std::vector<TubeSpec> deal = ShuffledDeal(4, 2, 4, rnd);
-        const int bfs = BreadthFirst(deal, 300000);
-        if (bfs == -2) continue;
-        const SolveResult r = Solve(deal);
-        EXPECT_EQ(r.status, bfs >= 0 ? SolveStatus::Solved : SolveStatus::Unsolvable) << Describe(deal);
-        EXPECT_EQ(r.pours, bfs >= 0 ? bfs : -1) << Describe(deal);
-        ++checked;
+    for (const Shape shape : {Shape{4, Hiding::None, 8}, Shape{3, Hiding::AllButTop, 10}, Shape{3, Hiding::BottomShown, 10},
+                              Shape{4, Hiding::AllButTop, 2}}) {
+        int checked = 0;
+        for (int round = 0; round < shape.rounds; ++round) {
+            const std::vector<TubeSpec> deal = ShuffledDeal(shape.colors, 2, 4, rnd, shape.hiding);
+            const int bfs = BreadthFirst(deal, 300000);
+            if (bfs == -2) continue;
+            const SolveResult r = Solve(deal);
+            EXPECT_EQ(r.status, bfs >= 0 ? SolveStatus::Solved : SolveStatus::Unsolvable) << Describe(deal);
+            EXPECT_EQ(r.pours, bfs >= 0 ? bfs : -1) << Describe(deal);
+            ++checked;
+        }
+        EXPECT_GE(checked, shape.rounds / 2);
     }
-    EXPECT_GE(checked, 8);
 }
 
 // Deals from a seed are the same on every compiler and standard library:

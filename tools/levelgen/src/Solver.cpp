@@ -153,17 +153,29 @@ void Decode(const std::uint64_t* key, const Layout& l, Board& b) {
 // of a colour in tubes that can be complete, at most as many as the colour
 // has complete tubes at the end can stay; the rest must move. One pour moves
 // (part of) one segment and removes at most that one segment (the source's
-// next layer differs, so nothing joins below it), so the bound falls by at
-// most one per pour: admissible and consistent.
+// next layer differs, so nothing joins below it), so this part falls by at
+// most one per pour.
+// A full hidden tube whose top run is clipped (it gives fewer layers than
+// the run holds) adds one: its top segment needs a second pour. Its first
+// pour leaves part of the segment (the part above falls by nothing) and
+// takes the tube out of this count, so the sum still falls by at most one
+// per pour: admissible and consistent.
 int LowerBound(const Board& b, const std::array<std::uint8_t, kMaxColorId + 1>& finals) {
     std::array<std::uint8_t, kMaxColorId + 1> bottoms{};
     int need = 0;
     for (int t = 0; t < b.n; ++t) {
+        const Kind& k = b.kinds[static_cast<std::size_t>(t)];
         const TubeState& s = b.tubes[static_cast<std::size_t>(t)];
         if (s.count == 0) continue;
-        if (b.kinds[static_cast<std::size_t>(t)].homeable) ++bottoms[s.layers[0]];
+        if (k.homeable) ++bottoms[s.layers[0]];
         else ++need;
-        for (int i = 1; i < s.count; ++i) need += s.layers[static_cast<std::size_t>(i)] != s.layers[static_cast<std::size_t>(i - 1)];
+        int run = 1;  // the top run, unclipped
+        for (int i = 1; i < s.count; ++i) {
+            const bool differs = s.layers[static_cast<std::size_t>(i)] != s.layers[static_cast<std::size_t>(i - 1)];
+            need += differs;
+            run = differs ? 1 : run + 1;
+        }
+        if (k.hide && s.count == k.cap && Detail::TopRun(k, s).num < run && !Detail::Complete(k, s)) ++need;
     }
     for (std::size_t c = 1; c < bottoms.size(); ++c) need += bottoms[c] > finals[c] ? bottoms[c] - finals[c] : 0;
     return need;
