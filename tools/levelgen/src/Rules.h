@@ -43,6 +43,14 @@ struct Top {
     int empty = 0;  // empty usable slots
 };
 
+// Closed top slots of the added tube; AddCount is clamped to the capacity,
+// as the game does for a damaged save.
+inline int ClosedSlots(const TubeSpec& t) {
+    const int cap = static_cast<int>(t.ColorIds.size());
+    const int open = t.AddCount < 0 ? 0 : (t.AddCount > cap ? cap : t.AddCount);
+    return t.IsAdd ? cap - open : 0;
+}
+
 inline int Usable(const Kind& k) { return k.cap - k.closed; }
 inline bool Locked(const Kind& k, const TubeState& s) { return k.curtain != 0 && !s.open; }
 
