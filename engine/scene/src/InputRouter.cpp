@@ -10,17 +10,6 @@
 
 namespace Tovalen::Engine {
 
-void CanvasMapping::Resize(float canvasWidth, float canvasHeight, float windowWidth, float windowHeight) {
-    canvas_ = {canvasWidth, canvasHeight};
-    if (canvasWidth <= 0 || canvasHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
-        scale_ = 1;
-        offset_ = {0, 0};
-        return;
-    }
-    scale_ = std::min(windowWidth / canvasWidth, windowHeight / canvasHeight);
-    offset_ = {(windowWidth - canvasWidth * scale_) * 0.5f, (windowHeight - canvasHeight * scale_) * 0.5f};
-}
-
 namespace {
 
 Component* FirstOn(const Node& node, bool (Component::*test)() const) {
