@@ -14,7 +14,7 @@ namespace {
 
 Component* FirstOn(const Node& node, bool (Component::*test)() const) {
     for (const auto& c : node.Components())
-        if ((c.get()->*test)()) return c.get();
+        if (!c->IsRemoved() && (c.get()->*test)()) return c.get();
     return nullptr;
 }
 
@@ -24,7 +24,7 @@ Component* InputRouter::Alive(NodeHandle node, Component* c) const {
     Node* n = scene_.Resolve(node);
     if (!n || !c || n->IsDestroying()) return nullptr;
     for (const auto& owned : n->Components())
-        if (owned.get() == c) return c;
+        if (owned.get() == c) return c->IsRemoved() ? nullptr : c;
     return nullptr;
 }
 

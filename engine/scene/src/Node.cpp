@@ -111,6 +111,27 @@ bool Node::ActiveInHierarchy() const {
 
 void Node::Destroy() { scene_.Destroy(*this); }
 
+OpacityGroup* Node::Opacity() const {
+    return opacity_ && !static_cast<const Component*>(opacity_)->IsRemoved() ? opacity_ : nullptr;
+}
+
+ClipMask* Node::Clip() const {
+    return clip_ && !static_cast<const Component*>(clip_)->IsRemoved() ? clip_ : nullptr;
+}
+
+bool Node::RemoveComponent(Component& component) {
+    if (&component.GetNode() != this || component.removed_) return false;
+    component.removed_ = true;
+    scene_.QueueComponentRemoval(*this);
+    return true;
+}
+
+void Node::DeleteRemovedComponents() {
+    if (opacity_ && static_cast<Component*>(opacity_)->IsRemoved()) opacity_ = nullptr;
+    if (clip_ && static_cast<Component*>(clip_)->IsRemoved()) clip_ = nullptr;
+    std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsRemoved(); });
+}
+
 Affine Node::LocalMatrixIn(Vec2 parentSize, Vec2 parentPivot, Vec2& sizeOut) const {
     const Vec2 parentMin = Mul(parentPivot, parentSize) * -1.0f;
     const Vec2 boxMin = parentMin + Mul(anchorMin_, parentSize);

@@ -90,8 +90,12 @@ void Scene::Release(Node& node) {
 }
 
 void Scene::FlushDestroyed() {
-    // A destructor may destroy more nodes: drain until nothing is left.
-    while (!pendingDestroy_.empty()) {
+    // A destructor may destroy or remove more: drain until nothing is left.
+    while (!pendingDestroy_.empty() || !pendingComponents_.empty()) {
+        std::vector<NodeHandle> nodes;
+        nodes.swap(pendingComponents_);
+        for (NodeHandle h : nodes)
+            if (Node* n = Resolve(h)) n->DeleteRemovedComponents();
         std::vector<NodeHandle> batch;
         batch.swap(pendingDestroy_);
         for (NodeHandle h : batch)
@@ -101,7 +105,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::LayoutNode(Node& node) {
     if (!node.activeSelf_) return;
-    for (size_t i = 0; i < node.components_.size(); ++i) node.components_[i]->Layout();
+    for (size_t i = 0; i < node.components_.size(); ++i)
+        if (!node.components_[i]->IsRemoved()) node.components_[i]->Layout();
     for (size_t i = 0; i < node.children_.size(); ++i) LayoutNode(*node.children_[i]);
 }
 
@@ -125,7 +130,8 @@ void Scene::Update(float dt) {
         Node* n = Resolve(h);
         if (!n || n->destroying_ || !n->ActiveInHierarchy()) continue;
         const size_t count = n->components_.size();
-        for (size_t i = 0; i < count && i < n->components_.size(); ++i) n->components_[i]->Update(dt);
+        for (size_t i = 0; i < count && i < n->components_.size(); ++i)
+            if (!n->components_[i]->IsRemoved()) n->components_[i]->Update(dt);
     }
     FlushDestroyed();
 }
@@ -135,13 +141,15 @@ void Scene::Draw(Node& node, const Affine& parentToCanvas, Vec2 parentSize, Vec2
     if (!node.activeSelf_) return;
     Vec2 size;
     const Affine toCanvas = parentToCanvas * node.LocalMatrixIn(parentSize, parentPivot, size);
-    if (node.opacity_) alpha *= node.opacity_->alpha;
+    if (const OpacityGroup* g = node.Opacity()) alpha *= g->alpha;
     if (alpha <= 0) return;
     DrawContext ctx{list, toCanvas, Rect{-node.pivot_.x * size.x, -node.pivot_.y * size.y, size.x, size.y}, alpha,
                     *this};
-    for (const auto& c : node.components_) c->Draw(ctx);
+    for (const auto& c : node.components_)
+        if (!c->IsRemoved()) c->Draw(ctx);
     if (node.children_.empty()) return;
-    if (node.clip_) {
+    const bool clip = node.Clip() != nullptr;
+    if (clip) {
         Vec2 corners[4];
         ctx.Corners(ctx.rect, corners);
         float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
@@ -152,7 +160,7 @@ void Scene::Draw(Node& node, const Affine& parentToCanvas, Vec2 parentSize, Vec2
         list.PushClip({x0, y0, x1 - x0, y1 - y0});
     }
     for (Node* child : node.children_) Draw(*child, toCanvas, size, node.pivot_, alpha, list);
-    if (node.clip_) list.PopClip();
+    if (clip) list.PopClip();
 }
 
 void Scene::BuildDrawList(Render::DrawList& list) {
@@ -162,14 +170,14 @@ void Scene::BuildDrawList(Render::DrawList& list) {
 
 bool Scene::HitNode(Node& node, Vec2 world, bool all, std::vector<Node*>& out) const {
     if (!node.activeSelf_ || node.destroying_) return false;
-    if (node.opacity_ && !node.opacity_->blocksRaycasts) return false;
+    if (const OpacityGroup* g = node.Opacity(); g && !g->blocksRaycasts) return false;
     const bool inside = node.ContainsWorldPoint(world);
-    if (node.clip_ && !inside) return false;
+    if (node.Clip() && !inside) return false;
     for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
         if (HitNode(**it, world, all, out) && !all) return true;
     if (!inside) return false;
     for (const auto& c : node.components_)
-        if (c->IsRaycastTarget()) {
+        if (!c->IsRemoved() && c->IsRaycastTarget()) {
             out.push_back(&node);
             return true;
         }

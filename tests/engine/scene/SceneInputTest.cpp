@@ -181,6 +181,35 @@ TEST(SceneInput, ButtonDestroyedByItsOwnClickIsSafe) {
     EXPECT_EQ(t.clicks, 0);
 }
 
+TEST(SceneInput, RemovedComponentsGoInertAtOnceAndAwayAtTheEnd) {
+    ButtonScene s;
+    Node& btn = *s.scene.Find("Btn");
+    s.button->onClick = [&] {
+        ++s.clicks;
+        btn.RemoveComponent(*btn.GetComponent<Button>());  // from inside its own handler
+    };
+    OpacityGroup& fade = btn.AddComponent<OpacityGroup>();
+    fade.alpha = 0.5f;
+    s.scene.Input().Tap({540, 960});
+    s.scene.Input().Tap({540, 960});
+    EXPECT_EQ(s.clicks, 1);
+    EXPECT_EQ(btn.GetComponent<Button>(), nullptr);
+    EXPECT_EQ(btn.Components().size(), 3u);  // still owned until the end of the frame
+
+    EXPECT_TRUE(btn.RemoveComponent(fade));
+    EXPECT_FALSE(btn.RemoveComponent(fade));
+    EXPECT_EQ(btn.Opacity(), nullptr);
+    Render::DrawList list;
+    s.scene.BuildDrawList(list);
+    EXPECT_FLOAT_EQ(list.Vertices()[0].color.a, 1);
+    s.scene.Update(0);
+    EXPECT_EQ(btn.Components().size(), 1u);
+
+    Node& other = s.scene.CreateNode("Other");
+    Image& foreign = other.AddComponent<Image>();
+    EXPECT_FALSE(btn.RemoveComponent(foreign));
+}
+
 TEST(SceneInput, SliderFollowsThePointerAndDrivesItsFill) {
     Scene scene;
     Node& n = scene.CreateNode("Slider");

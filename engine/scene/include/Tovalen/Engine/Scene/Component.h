@@ -49,6 +49,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     Node& GetNode() const { return node_; }
+    // Set by Node::RemoveComponent: the component is inert from then on and
+    // deleted at the end of the frame.
+    bool IsRemoved() const { return removed_; }
     // False when the widget's own flag or an enclosing opacity group says so.
     bool IsInteractableInHierarchy() const;
 
@@ -76,7 +79,9 @@ public:
     virtual void OnEndDrag(const PointerData&) {}
 
 private:
+    friend class Node;
     Node& node_;
+    bool removed_ = false;
 };
 
 }  // namespace Tovalen::Engine

@@ -119,9 +119,12 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsRemoved()) return t;
         return nullptr;
     }
+    // Deferred like Destroy: inert at once (no update, drawing or taps),
+    // deleted at the end of the frame. False when it is not this node's.
+    bool RemoveComponent(Component& component);
     // The first T on this node or its nearest ancestor that has one.
     template <class T>
     T* GetComponentInParent() const {
@@ -130,12 +133,13 @@ public:
         return nullptr;
     }
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
-    OpacityGroup* Opacity() const { return opacity_; }
-    ClipMask* Clip() const { return clip_; }
+    OpacityGroup* Opacity() const;
+    ClipMask* Clip() const;
 
 private:
     friend class Scene;
     void DetachFromParent();
+    void DeleteRemovedComponents();
 
     Scene& scene_;
     NodeHandle handle_;

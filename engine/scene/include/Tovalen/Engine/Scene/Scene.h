@@ -58,7 +58,8 @@ public:
     // subtree by FlushDestroyed, which Update calls at its end. Destroying
     // the root is refused.
     void Destroy(Node& node);
-    void FlushDestroyed();
+    void FlushDestroyed();  // also deletes removed components
+    void QueueComponentRemoval(Node& node) { pendingComponents_.push_back(node.Handle()); }
     size_t NodeCount() const { return liveCount_; }
 
     // Layout groups, then Update(dt) of every active component in draw order
@@ -103,6 +104,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<NodeHandle> pendingDestroy_;
+    std::vector<NodeHandle> pendingComponents_;  // nodes with removed components
     size_t liveCount_ = 0;
     Node* root_ = nullptr;
     std::unique_ptr<InputRouter> input_;
