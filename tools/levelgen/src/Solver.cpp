@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 
 #include "Rules.h"
 
@@ -343,6 +344,189 @@ std::vector<Move> ReplayPath(const Board& input, const Layout& l, const std::vec
     return moves;
 }
 
+// One A* run. Open states are bucketed by f = cost + bound, then by bound:
+// within one f the deepest (smallest bound) come first, last in first out,
+// so the search dives towards a win once f reaches the optimum.
+class Search {
+public:
+    Search(const Board& input, const Totals& totals, const SolveOptions& options)
+        : input_(input), totals_(totals), layout_(MakeLayout(input)), store_(layout_.words),
+          // States are numbered with 32 bits.
+          maxStates_(std::min<std::size_t>(options.maxStates, kNone - 1)),
+          forcing_(options.forcedMoves && UniformPlain(input)),
+          key_(static_cast<std::size_t>(layout_.words)) {}
+
+    SolveResult Run() {
+        cur_ = ToLayoutOrder(input_, layout_);
+        Encode(cur_, layout_, key_.data());
+        bool inserted = false;
+        store_.FindOrInsert(key_.data(), inserted);
+        result_.lowerBound = LowerBound(cur_, totals_.finals);
+        AddNode(kNone, 0, result_.lowerBound);
+        if (Detail::IsWin(cur_)) return Finish(SolveStatus::Solved, 0);
+        Push(static_cast<std::size_t>(result_.lowerBound), static_cast<std::size_t>(result_.lowerBound), 0);
+
+        for (std::size_t f = static_cast<std::size_t>(result_.lowerBound); f < open_.size(); ++f) {
+            std::size_t h = 0;
+            while (true) {
+                while (h < open_[f].size() && open_[f][h].empty()) ++h;
+                if (h >= open_[f].size()) break;
+                const std::uint32_t idx = open_[f][h].back();
+                open_[f][h].pop_back();
+                if (done_[idx] || cost_[idx] + bound_[idx] != f) continue;  // a stale entry
+                done_[idx] = 1;
+                ++result_.statesExplored;
+                Decode(store_.Key(idx), layout_, cur_);
+                // A won state queued at a higher f than its parent's is
+                // optimal when it comes out.
+                if (bound_[idx] == 0 && Detail::IsWin(cur_)) return Finish(SolveStatus::Solved, idx);
+                const Outcome o = Expand(idx, f, h);
+                if (o.status) return Finish(*o.status, o.goal);
+            }
+        }
+        return Finish(SolveStatus::Unsolvable, 0);
+    }
+
+private:
+    struct Outcome {
+        std::optional<SolveStatus> status;  // set when the search ends here
+        std::uint32_t goal = 0;
+    };
+
+    void AddNode(std::uint32_t parent, int cost, int bound) {
+        parent_.push_back(parent);
+        cost_.push_back(static_cast<std::uint16_t>(cost));
+        bound_.push_back(static_cast<std::uint8_t>(bound));
+        done_.push_back(0);
+    }
+
+    void Push(std::size_t f, std::size_t h, std::uint32_t node) {
+        if (f >= open_.size()) open_.resize(f + 1);
+        if (h >= open_[f].size()) open_[f].resize(h + 1);
+        open_[f][h].push_back(node);
+    }
+
+    // Generates the children of cur_ (state idx, popped at f); lowers h when
+    // a child joins the current f below it.
+    Outcome Expand(std::uint32_t idx, std::size_t f, std::size_t& h) {
+        const int g = cost_[idx] + 1;
+        Codes(cur_, layout_, codes_);
+        bool anyLocked = false;
+        for (int t = 0; t < cur_.n; ++t) {
+            const Kind& k = cur_.kinds[static_cast<std::size_t>(t)];
+            const TubeState& s = cur_.tubes[static_cast<std::size_t>(t)];
+            tops_[static_cast<std::size_t>(t)] = Detail::TopRun(k, s);
+            anyLocked = anyLocked || Detail::Locked(k, s);
+        }
+        if (anyLocked) saved_ = cur_.tubes;
+        const std::array<int, 2> forced = forcing_ ? ForcedPour(cur_, totals_.counts) : std::array<int, 2>{-1, -1};
+
+        for (int i = 0; i < cur_.n; ++i) {
+            if (tops_[static_cast<std::size_t>(i)].color == 0) continue;
+            if (forced[0] >= 0 && i != forced[0]) continue;
+            for (int j = 0; j < cur_.n; ++j) {
+                if (forced[0] >= 0 && j != forced[1]) continue;
+                const int num = Detail::PourCountWithTop(cur_, i, j, tops_[static_cast<std::size_t>(i)]);
+                if (num == 0 || SameEmptyTargetTried(i, j)) continue;
+                const TubeState fromBefore = cur_.tubes[static_cast<std::size_t>(i)];
+                const TubeState toBefore = cur_.tubes[static_cast<std::size_t>(j)];
+                Detail::ApplyPour(cur_, i, j, num);
+                if (anyLocked) {
+                    Codes(cur_, layout_, childCodes_);  // curtains may have opened anywhere
+                } else {
+                    childCodes_ = codes_;
+                    for (int t : {i, j}) {
+                        childCodes_[static_cast<std::size_t>(t)] =
+                            TubeCode(cur_.kinds[static_cast<std::size_t>(t)], cur_.tubes[static_cast<std::size_t>(t)], layout_.colorBits);
+                    }
+                }
+                Pack(childCodes_, cur_.n, layout_, key_.data());
+                bool inserted = false;
+                const std::uint32_t child = store_.FindOrInsert(key_.data(), inserted);
+                bool queue = true;
+                if (inserted) {
+                    AddNode(idx, g, LowerBound(cur_, totals_.finals));
+                } else if (cost_[child] <= g) {
+                    queue = false;
+                } else {
+                    parent_[child] = idx;
+                    cost_[child] = static_cast<std::uint16_t>(g);
+                }
+                const std::size_t fc = static_cast<std::size_t>(g) + bound_[child];
+                // f never falls along a pour, so a won child at the current
+                // f is optimal.
+                const bool won = queue && bound_[child] == 0 && fc == f && Detail::IsWin(cur_);
+                if (anyLocked) {
+                    cur_.tubes = saved_;
+                } else {
+                    cur_.tubes[static_cast<std::size_t>(i)] = fromBefore;
+                    cur_.tubes[static_cast<std::size_t>(j)] = toBefore;
+                }
+                if (!queue) continue;
+                if (won) return {SolveStatus::Solved, child};
+                Push(fc, bound_[child], child);
+                if (fc == f) h = std::min<std::size_t>(h, bound_[child]);
+                if (store_.Size() >= maxStates_) return {SolveStatus::StateCap, 0};
+            }
+        }
+        return {};
+    }
+
+    // Empty targets of one kind in one state give the same child: only the
+    // first is tried.
+    bool SameEmptyTargetTried(int from, int to) const {
+        if (cur_.tubes[static_cast<std::size_t>(to)].count != 0) return false;
+        for (int e = 0; e < to; ++e) {
+            if (e != from && codes_[static_cast<std::size_t>(e)] == codes_[static_cast<std::size_t>(to)] &&
+                cur_.kinds[static_cast<std::size_t>(e)] == cur_.kinds[static_cast<std::size_t>(to)])
+                return true;
+        }
+        return false;
+    }
+
+    SolveResult Finish(SolveStatus status, std::uint32_t goal) {
+        result_.status = status;
+        result_.statesStored = store_.Size();
+        std::size_t bucketBytes = open_.capacity() * sizeof(open_[0]);
+        for (const auto& byF : open_) {
+            bucketBytes += byF.capacity() * sizeof(byF[0]);
+            for (const auto& b : byF) bucketBytes += b.capacity() * sizeof(std::uint32_t);
+        }
+        result_.peakBytes = store_.Bytes() + parent_.capacity() * sizeof(std::uint32_t) + cost_.capacity() * sizeof(std::uint16_t) +
+                            bound_.capacity() + done_.capacity() + bucketBytes;
+        if (status != SolveStatus::Solved) return result_;
+        const auto words = static_cast<std::size_t>(layout_.words);
+        std::vector<std::vector<std::uint64_t>> path;
+        for (std::uint32_t at = goal; at != kNone; at = parent_[at]) path.emplace_back(store_.Key(at), store_.Key(at) + words);
+        std::reverse(path.begin(), path.end());
+        result_.pours = cost_[goal];
+        result_.moves = ReplayPath(input_, layout_, path);
+        return result_;
+    }
+
+    const Board& input_;
+    const Totals& totals_;
+    const Layout layout_;
+    StateStore store_;
+    const std::size_t maxStates_;
+    const bool forcing_;
+    SolveResult result_;
+
+    std::vector<std::uint32_t> parent_;
+    std::vector<std::uint16_t> cost_;   // best pours found so far
+    std::vector<std::uint8_t> bound_;   // the lower bound of the state
+    std::vector<std::uint8_t> done_;    // expanded
+    std::vector<std::vector<std::vector<std::uint32_t>>> open_;
+
+    // Scratch for one expansion.
+    Board cur_;
+    std::vector<std::uint64_t> key_;
+    std::array<std::uint64_t, kMaxTubes> codes_{};
+    std::array<std::uint64_t, kMaxTubes> childCodes_{};
+    std::array<TubeState, kMaxTubes> saved_{};
+    std::array<Detail::Top, kMaxTubes> tops_{};
+};
+
 }  // namespace
 
 const char* ToString(SolveStatus status) {
@@ -359,159 +543,13 @@ SolveResult Solve(const std::vector<TubeSpec>& tubes, const SolveOptions& option
     SolveResult result;
     result.error = CheckLevel(tubes);
     if (!result.error.empty()) return result;
-
     const Board input = Detail::MakeBoard(tubes);
     const Totals totals = ColourTotals(input);
     if (!totals.fit) {
         result.status = SolveStatus::Unsolvable;
         return result;
     }
-    const auto& counts = totals.counts;
-    const auto& finals = totals.finals;
-    // States are numbered with 32 bits.
-    const std::size_t maxStates = std::min<std::size_t>(options.maxStates, kNone - 1);
-    const bool forcing = options.forcedMoves && UniformPlain(input);
-
-    const Layout layout = MakeLayout(input);
-    Board cur = ToLayoutOrder(input, layout);
-    const auto words = static_cast<std::size_t>(layout.words);
-    StateStore store(layout.words);
-    std::vector<std::uint32_t> parent;
-    std::vector<std::uint16_t> cost;   // best pours found so far
-    std::vector<std::uint8_t> bound;   // the lower bound of the state
-    std::vector<std::uint8_t> done;    // expanded
-    // Open states by f = cost + bound, then by bound: within one f the
-    // deepest (smallest bound) come first, last in first out, so the search
-    // dives towards a win once f reaches the optimum.
-    std::vector<std::vector<std::vector<std::uint32_t>>> open;
-    auto push = [&](std::size_t fc, std::size_t h, std::uint32_t node) {
-        if (fc >= open.size()) open.resize(fc + 1);
-        if (h >= open[fc].size()) open[fc].resize(h + 1);
-        open[fc][h].push_back(node);
-    };
-
-    std::vector<std::uint64_t> key(words);
-    Encode(cur, layout, key.data());
-    bool inserted = false;
-    store.FindOrInsert(key.data(), inserted);
-    result.lowerBound = LowerBound(cur, finals);
-    parent.push_back(kNone);
-    cost.push_back(0);
-    bound.push_back(static_cast<std::uint8_t>(result.lowerBound));
-    done.push_back(0);
-
-    auto finish = [&](SolveStatus status, std::uint32_t goal) {
-        result.status = status;
-        result.statesStored = store.Size();
-        std::size_t bucketBytes = open.capacity() * sizeof(open[0]);
-        for (const auto& byF : open) {
-            bucketBytes += byF.capacity() * sizeof(byF[0]);
-            for (const auto& b : byF) bucketBytes += b.capacity() * sizeof(std::uint32_t);
-        }
-        result.peakBytes = store.Bytes() + parent.capacity() * 4 + cost.capacity() * 2 + bound.capacity() + done.capacity() + bucketBytes;
-        if (status != SolveStatus::Solved) return result;
-        std::vector<std::vector<std::uint64_t>> path;
-        for (std::uint32_t at = goal; at != kNone; at = parent[at]) path.emplace_back(store.Key(at), store.Key(at) + words);
-        std::reverse(path.begin(), path.end());
-        result.pours = cost[goal];
-        result.moves = ReplayPath(input, layout, path);
-        return result;
-    };
-
-    if (Detail::IsWin(cur)) return finish(SolveStatus::Solved, 0);
-    push(static_cast<std::size_t>(result.lowerBound), static_cast<std::size_t>(result.lowerBound), 0);
-
-    std::array<std::uint64_t, kMaxTubes> codes{};
-    std::array<std::uint64_t, kMaxTubes> childCodes{};
-    std::array<TubeState, kMaxTubes> saved{};
-    std::array<Detail::Top, kMaxTubes> tops{};
-    for (std::size_t f = static_cast<std::size_t>(result.lowerBound); f < open.size(); ++f) {
-        std::size_t h = 0;
-        while (true) {
-            while (h < open[f].size() && open[f][h].empty()) ++h;
-            if (h >= open[f].size()) break;
-            const std::uint32_t idx = open[f][h].back();
-            open[f][h].pop_back();
-            if (done[idx] || cost[idx] + bound[idx] != f) continue;  // a stale entry
-            done[idx] = 1;
-            ++result.statesExplored;
-            Decode(store.Key(idx), layout, cur);
-            // A won state queued at a higher f than its parent's is optimal
-            // when it comes out.
-            if (bound[idx] == 0 && Detail::IsWin(cur)) return finish(SolveStatus::Solved, idx);
-            const int g = cost[idx] + 1;
-            Codes(cur, layout, codes);
-            bool anyLocked = false;
-            for (int t = 0; t < cur.n; ++t) {
-                const Kind& k = cur.kinds[static_cast<std::size_t>(t)];
-                const TubeState& s = cur.tubes[static_cast<std::size_t>(t)];
-                tops[static_cast<std::size_t>(t)] = Detail::TopRun(k, s);
-                anyLocked = anyLocked || Detail::Locked(k, s);
-            }
-            if (anyLocked) saved = cur.tubes;
-            const std::array<int, 2> forced = forcing ? ForcedPour(cur, counts) : std::array<int, 2>{-1, -1};
-
-            for (int i = 0; i < cur.n; ++i) {
-                if (tops[static_cast<std::size_t>(i)].color == 0) continue;
-                if (forced[0] >= 0 && i != forced[0]) continue;
-                for (int j = 0; j < cur.n; ++j) {
-                    if (forced[0] >= 0 && j != forced[1]) continue;
-                    const int num = Detail::PourCountWithTop(cur, i, j, tops[static_cast<std::size_t>(i)]);
-                    if (num == 0) continue;
-                    // Empty targets of one kind in one state are the same
-                    // target: try the first only.
-                    if (cur.tubes[static_cast<std::size_t>(j)].count == 0) {
-                        bool seen = false;
-                        for (int e = 0; e < j && !seen; ++e) {
-                            seen = e != i && codes[static_cast<std::size_t>(e)] == codes[static_cast<std::size_t>(j)] &&
-                                   cur.kinds[static_cast<std::size_t>(e)] == cur.kinds[static_cast<std::size_t>(j)];
-                        }
-                        if (seen) continue;
-                    }
-                    const TubeState fromBefore = cur.tubes[static_cast<std::size_t>(i)];
-                    const TubeState toBefore = cur.tubes[static_cast<std::size_t>(j)];
-                    Detail::ApplyPour(cur, i, j, num);
-                    if (anyLocked) {
-                        Codes(cur, layout, childCodes);  // curtains may have opened anywhere
-                    } else {
-                        childCodes = codes;
-                        childCodes[static_cast<std::size_t>(i)] = TubeCode(cur.kinds[static_cast<std::size_t>(i)], cur.tubes[static_cast<std::size_t>(i)], layout.colorBits);
-                        childCodes[static_cast<std::size_t>(j)] = TubeCode(cur.kinds[static_cast<std::size_t>(j)], cur.tubes[static_cast<std::size_t>(j)], layout.colorBits);
-                    }
-                    Pack(childCodes, cur.n, layout, key.data());
-                    const std::uint32_t child = store.FindOrInsert(key.data(), inserted);
-                    bool queue = true;
-                    if (inserted) {
-                        parent.push_back(idx);
-                        cost.push_back(static_cast<std::uint16_t>(g));
-                        bound.push_back(static_cast<std::uint8_t>(LowerBound(cur, finals)));
-                        done.push_back(0);
-                    } else if (cost[child] <= g) {
-                        queue = false;
-                    } else {
-                        parent[child] = idx;
-                        cost[child] = static_cast<std::uint16_t>(g);
-                    }
-                    const std::size_t fc = static_cast<std::size_t>(g) + bound[child];
-                    // f never falls along a pour, so a won child at the
-                    // current f is optimal.
-                    const bool won = queue && bound[child] == 0 && fc == f && Detail::IsWin(cur);
-                    if (anyLocked) {
-                        cur.tubes = saved;
-                    } else {
-                        cur.tubes[static_cast<std::size_t>(i)] = fromBefore;
-                        cur.tubes[static_cast<std::size_t>(j)] = toBefore;
-                    }
-                    if (!queue) continue;
-                    if (won) return finish(SolveStatus::Solved, child);
-                    push(fc, bound[child], child);
-                    if (fc == f) h = std::min<std::size_t>(h, bound[child]);
-                    if (store.Size() >= maxStates) return finish(SolveStatus::StateCap, 0);
-                }
-            }
-        }
-    }
-    return finish(SolveStatus::Unsolvable, 0);
+    return Search(input, totals, options).Run();
 }
 
 }  // namespace Tovalen::LevelGen
