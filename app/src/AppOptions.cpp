@@ -91,7 +91,8 @@ const char* UsageText() {
            "  --screenshot-size WxH its size (default: the window's)\n"
            "  --ui-dump FILE        the scene as JSON at exit\n"
            "  --size WxH            window pixels (default 540x960)\n"
-           "  --renderer NAME       auto, gles2 or software\n"
+           "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
+           "                        or software\n"
            "  --help\n";
 }
 

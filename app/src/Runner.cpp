@@ -44,7 +44,12 @@ bool Runner::Start() {
     platformDef.height = options_.windowHeight;
     platform_ = Sdl::SdlPlatform::Create(platformDef);
     if (!platform_) return false;
-    renderer_ = Sdl::SdlRenderer::Create(*platform_, Sdl::SdlRendererDef{options_.driver});
+    // Headless runs draw with SDL's software renderer into the off-screen
+    // window's memory unless GLES2 is asked for: no GL stack loaded (about
+    // 30 MB instead of 150-180 MB with llvmpipe) and the same pictures.
+    Sdl::RenderDriver driver = options_.driver;
+    if (driver == Sdl::RenderDriver::Auto && options_.headless) driver = Sdl::RenderDriver::Software;
+    renderer_ = Sdl::SdlRenderer::Create(*platform_, Sdl::SdlRendererDef{driver});
     if (!renderer_) return false;
     text_ = std::make_unique<Sdl::SdlTextRasterizer>();
     // Headless runs never need a sound card.

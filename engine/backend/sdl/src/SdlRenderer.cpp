@@ -44,6 +44,10 @@ SDL_Renderer* Open(SDL_Window* window, const char* name) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+    // The software renderer draws into the window's own framebuffer; without
+    // this SDL presents that through a hidden GL renderer (on the off-screen
+    // driver: all of Mesa loaded, tens of MB, for nothing).
+    if (SDL_strcmp(name, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Uint32 flags = SDL_strcmp(name, "software") == 0 ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) Log::LogError(std::string("[SdlRenderer] ") + name + " failed: " + SDL_GetError());
