@@ -1,6 +1,7 @@
 #include "Tovalen/Engine/Scene/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Tovalen/Engine/Scene/Scene.h"
 
@@ -70,6 +71,7 @@ void ScrollRect::Clamp() {
 void ScrollRect::SetContentPosition(Vec2 position) {
     Node* c = Content();
     if (!c) return;
+    velocity_ = {0, 0};  // a position set from code ends any glide
     const Vec2 before = c->AnchoredPosition();
     c->SetAnchoredPosition(position);
     Clamp();
@@ -100,6 +102,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 n) {
 void ScrollRect::ScrollToItem(const Node& item, float margin) {
     Node* c = Content();
     if (!c || !item.IsDescendantOf(c)) return;
+    velocity_ = {0, 0};
     const Rect it = BoundsIn(GetNode(), item);
     const Rect v = GetNode().LocalRect();
     Vec2 d{0, 0};
@@ -117,16 +120,45 @@ void ScrollRect::ScrollToItem(const Node& item, float margin) {
     if (!(c->AnchoredPosition() == before) && onValueChanged) onValueChanged(c->AnchoredPosition());
 }
 
-void ScrollRect::OnDrag(const PointerData& p) {
+Vec2 ScrollRect::Move(Vec2 d) {
     Node* c = Content();
-    if (!c) return;
-    Vec2 d = GetNode().WorldMatrix().Inverse().ApplyVector(p.delta);
+    if (!c) return {0, 0};
     if (!horizontal) d.x = 0;
     if (!vertical) d.y = 0;
-    const Vec2 before = c->AnchoredPosition();
+    Rect before, view;
+    Bounds(before, view);
+    const Vec2 position = c->AnchoredPosition();
     MoveContent(GetNode(), *c, d);
     Clamp();
-    if (!(c->AnchoredPosition() == before) && onValueChanged) onValueChanged(c->AnchoredPosition());
+    Rect after;
+    Bounds(after, view);
+    if (!(c->AnchoredPosition() == position) && onValueChanged) onValueChanged(c->AnchoredPosition());
+    return {after.x - before.x, after.y - before.y};
+}
+
+void ScrollRect::OnDrag(const PointerData& p) {
+    dragMoved_ = dragMoved_ + Move(GetNode().WorldMatrix().Inverse().ApplyVector(p.delta));
+}
+
+void ScrollRect::Update(float dt) {
+    if (dt <= 0) return;
+    if (dragging_) {
+        // The speed of the last frames of the drag, smoothed.
+        const Vec2 now = dragMoved_ * (1.0f / dt);
+        velocity_ = velocity_ * 0.5f + now * 0.5f;
+        dragMoved_ = {0, 0};
+        return;
+    }
+    if (!inertia || (std::abs(velocity_.x) < 1 && std::abs(velocity_.y) < 1)) {
+        velocity_ = {0, 0};
+        return;
+    }
+    const Vec2 wanted = velocity_ * dt;
+    const Vec2 moved = Move(wanted);
+    // A bound stops the axis it was reached on.
+    if (std::abs(moved.x) < std::abs(wanted.x) * 0.5f) velocity_.x = 0;
+    if (std::abs(moved.y) < std::abs(wanted.y) * 0.5f) velocity_.y = 0;
+    velocity_ = velocity_ * std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
 }
 
 }  // namespace Tovalen::Engine

@@ -433,6 +433,37 @@ TEST(SceneInput, ScrollRectDragsWithinBoundsAndCancelsTheTap) {
     EXPECT_NEAR(small.scroll->ContentPosition().y, 0, 1e-3);
 }
 
+TEST(SceneInput, ReleasedDragsGlideToAStopWithinBounds) {
+    ListScene s(10);
+    auto& in = s.scene.Input();
+    const float dt = 1.0f / 60;
+    in.HandleCanvasEvent({PointerPhase::Down, 0, 540, 1000});
+    for (int i = 1; i <= 6; ++i) {  // 20 units a frame upwards: 1200 units a second
+        in.HandleCanvasEvent({PointerPhase::Move, 0, 540, 1000 - 20.0f * static_cast<float>(i)});
+        s.scene.Update(dt);
+    }
+    in.HandleCanvasEvent({PointerPhase::Up, 0, 540, 880});
+    const float released = s.scroll->ContentPosition().y;
+    EXPECT_GT(s.scroll->Velocity().y, 600);
+    s.scene.Update(dt);
+    EXPECT_GT(s.scroll->ContentPosition().y, released);
+    for (int i = 0; i < 600; ++i) s.scene.Update(dt);
+    EXPECT_EQ(s.scroll->Velocity().y, 0);
+    EXPECT_LE(s.scroll->ContentPosition().y, 700 + 1e-3);  // never past the end
+
+    // A fast fling ends exactly at the bound.
+    s.scroll->SetContentPosition({0, 0});
+    in.HandleCanvasEvent({PointerPhase::Down, 0, 540, 1100});
+    for (int i = 1; i <= 3; ++i) {
+        in.HandleCanvasEvent({PointerPhase::Move, 0, 540, 1100 - 90.0f * static_cast<float>(i)});
+        s.scene.Update(dt);
+    }
+    in.HandleCanvasEvent({PointerPhase::Up, 0, 540, 830});
+    for (int i = 0; i < 120; ++i) s.scene.Update(dt);
+    EXPECT_NEAR(s.scroll->ContentPosition().y, 700, 1e-3);
+    EXPECT_EQ(s.scroll->Velocity().y, 0);
+}
+
 TEST(SceneInput, RecyclingListKeepsFewCellsAndBindsRows) {
     Scene scene;
     Node& view = scene.CreateNode("Ranking");
