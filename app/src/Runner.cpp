@@ -1,6 +1,5 @@
 #include "Runner.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -8,10 +7,6 @@
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Log.h"
-
-#ifndef TOVALEN_DEFAULT_ASSETS
-#define TOVALEN_DEFAULT_ASSETS "assets"
-#endif
 
 namespace Tovalen::App {
 namespace Log = Plugin::Util;
@@ -24,12 +19,6 @@ namespace {
 constexpr float kCanvasWidth = 1080;
 constexpr float kCanvasHeight = 1920;
 constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
-
-std::filesystem::path AssetsDir(const AppOptions& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
-    if (const char* env = std::getenv("TOVALEN_ASSETS"); env && *env) return env;
-    return TOVALEN_DEFAULT_ASSETS;
-}
 
 }  // namespace
 
@@ -88,7 +77,12 @@ bool Runner::Start() {
     app_->AddPauseListener([this](bool paused) { OnPause(paused); });
     app_->GetScheduler().AddUpdate([this](const Engine::Time& time) { OnFrame(time); });
 
-    showcase_ = std::make_unique<Showcase>(*scene_, *renderer_, decoder_, AssetsDir(options_));
+    Engine::AssetsDef assetsDef;
+    assetsDef.root = options_.assetsDir;  // empty: TOVALEN_ASSETS, then the source tree's
+    assetsDef.renderer = renderer_.get();
+    assetsDef.decoder = &decoder_;
+    assets_ = std::make_unique<Engine::Assets>(assetsDef);
+    showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;

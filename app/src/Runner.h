@@ -79,6 +79,7 @@ private:
     Engine::Backend::Sdl::SdlImageDecoder decoder_;
     std::unique_ptr<Engine::Audio::IAudio> audio_;
     std::unique_ptr<Engine::App> app_;
+    std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
     Engine::Render::DrawList list_;

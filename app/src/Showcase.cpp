@@ -1,8 +1,6 @@
 #include "Showcase.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "Tovalen/Engine/Scene/Button.h"
 #include "Tovalen/Engine/Scene/Geometry.h"
@@ -78,9 +76,8 @@ void Picture(Node& node, Engine::Sprite sprite, Color fallback) {
 
 }  // namespace
 
-Showcase::Showcase(Engine::Scene& scene, Engine::Render::IRenderer& renderer, Engine::Render::IImageDecoder& decoder,
-                   const std::filesystem::path& assetsDir)
-    : scene_(scene), renderer_(renderer), decoder_(decoder), assetsDir_(assetsDir) {
+Showcase::Showcase(Engine::Scene& scene, Engine::Assets& assets) : scene_(scene) {
+    auto sprite = [&assets](const char* path) { return assets.LoadSprite(path).value_or(Engine::Sprite{}); };
     Node& root = scene.CreateNode("Showcase");
     root.SetAnchors({0, 0}, {1, 1});
     root.SetSizeDelta({0, 0});
@@ -88,7 +85,7 @@ Showcase::Showcase(Engine::Scene& scene, Engine::Render::IRenderer& renderer, En
     Node& background = scene.CreateNode("Background", &root);
     background.SetAnchors({0, 0}, {1, 1});
     background.SetSizeDelta({0, 0});
-    Picture(background, LoadSprite("Showcase_Background", 540, 960), {0.16f, 0.12f, 0.32f, 1});
+    Picture(background, sprite("Image/Showcase_Background"), {0.16f, 0.12f, 0.32f, 1});
 
     Label(Place(scene, "Title", &root, {40, 60, 1000, 130}), "Tovalen Pour", 96, {1, 0.93f, 0.75f, 1},
           Engine::Render::FontFamily::Title)
@@ -97,9 +94,9 @@ Showcase::Showcase(Engine::Scene& scene, Engine::Render::IRenderer& renderer, En
     Node& shapes = Place(scene, "Shapes", &root, {0, 0, 1080, 600});
     Fill(Place(scene, "RoundedRect", &shapes, L::kRoundedRect), L::kRoundedRectColor, 40);
     Place(scene, "Hexagon", &shapes, L::kHexagon).AddComponent<PolygonShape>(6, L::kHexagonColor);
-    Picture(Place(scene, "Star", &shapes, L::kStar), LoadSprite("Showcase_Star", 300, 300), {1, 0.8f, 0.2f, 1});
+    Picture(Place(scene, "Star", &shapes, L::kStar), sprite("Image/Showcase_Star"), {1, 0.8f, 0.2f, 1});
 
-    Picture(Place(scene, "Tube", &root, L::kTube), LoadSprite("Showcase_Tube", 160, 480), {0.8f, 0.9f, 1, 0.3f});
+    Picture(Place(scene, "Tube", &root, L::kTube), sprite("Image/Showcase_Tube"), {0.8f, 0.9f, 1, 0.3f});
 
     Node& labels = Place(scene, "Labels", &root, {0, 0, 1080, 1100});
     auto left = [](Engine::Text& t) { t.hAlign = Engine::HAlign::Left; };
@@ -145,32 +142,6 @@ Showcase::Showcase(Engine::Scene& scene, Engine::Render::IRenderer& renderer, En
         if (Node* n = scene_.Resolve(countNode))
             if (auto* text = n->GetComponent<Engine::Text>()) text->SetText("Taps: " + std::to_string(taps_));
     };
-}
-
-Showcase::~Showcase() {
-    for (Engine::Render::TextureId id : textures_) renderer_.DestroyTexture(id);
-}
-
-Engine::Sprite Showcase::LoadSprite(const std::string& name, int width, int height) {
-    const auto path = assetsDir_ / "Image" / (name + ".svg");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        Plugin::Util::LogError("[Showcase] missing sprite " + path.string());
-        return {};
-    }
-    const auto image = decoder_.Decode(bytes.str(), width, height);
-    if (!image) {
-        Plugin::Util::LogError("[Showcase] sprite " + path.string() + " did not decode");
-        return {};
-    }
-    Engine::Sprite sprite;
-    sprite.texture = renderer_.CreateTexture(*image);
-    sprite.size = {static_cast<float>(image->width), static_cast<float>(image->height)};
-    sprite.name = "Image/" + name;
-    if (sprite.texture) textures_.push_back(sprite.texture);
-    return sprite;
 }
 
 }  // namespace Tovalen::App

@@ -8,13 +8,8 @@
 //   FadeBoard / FadeBoard/Solid/Swatch0..2, FadeBoard/Faded/Swatch0..2 (alpha 0.35),
 //   TapButton, TapButton/Label, TapCount.
 
-#include <filesystem>
-#include <vector>
-
-#include "Tovalen/Engine/Render/Renderer.h"
-#include "Tovalen/Engine/Render/TextRasterizer.h"
+#include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Scene/Scene.h"
-#include "Tovalen/Engine/Scene/Sprite.h"
 
 namespace Tovalen::App {
 
@@ -42,25 +37,16 @@ inline constexpr float kFadedAlpha = 0.35f;
 
 class Showcase {
 public:
-    // Builds the nodes under the scene's root; sprites come from
-    // assetsDir/Image/Showcase_*.svg (a missing one is logged and drawn as
-    // its plain colour).
-    Showcase(Engine::Scene& scene, Engine::Render::IRenderer& renderer, Engine::Render::IImageDecoder& decoder,
-             const std::filesystem::path& assetsDir);
-    ~Showcase();
+    // Builds the nodes under the scene's root; sprites are the assets
+    // "Image/Showcase_*" (a missing one is logged and drawn as its plain colour).
+    Showcase(Engine::Scene& scene, Engine::Assets& assets);
     Showcase(const Showcase&) = delete;
     Showcase& operator=(const Showcase&) = delete;
 
     int Taps() const { return taps_; }
 
 private:
-    Engine::Sprite LoadSprite(const std::string& name, int width, int height);
-
     Engine::Scene& scene_;
-    Engine::Render::IRenderer& renderer_;
-    Engine::Render::IImageDecoder& decoder_;
-    std::filesystem::path assetsDir_;
-    std::vector<Engine::Render::TextureId> textures_;
     int taps_ = 0;
 };
 

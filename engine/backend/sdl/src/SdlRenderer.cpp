@@ -56,16 +56,6 @@ SDL_Renderer* Open(SDL_Window* window, const char* name) {
 
 }  // namespace
 
-CanvasFit FitCanvas(float canvasWidth, float canvasHeight, int outputWidth, int outputHeight) {
-    CanvasFit fit;
-    if (canvasWidth <= 0 || canvasHeight <= 0 || outputWidth <= 0 || outputHeight <= 0) return fit;
-    const auto ow = static_cast<float>(outputWidth), oh = static_cast<float>(outputHeight);
-    fit.scale = std::min(ow / canvasWidth, oh / canvasHeight);
-    fit.offsetX = (ow - canvasWidth * fit.scale) * 0.5f;
-    fit.offsetY = (oh - canvasHeight * fit.scale) * 0.5f;
-    return fit;
-}
-
 SdlRenderer::SdlRenderer(SdlPlatform& platform) : platform_(platform) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlPlatform& platform, const SdlRendererDef& def) {
@@ -146,7 +136,7 @@ void SdlRenderer::Submit(const DrawList& list) {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Draw(list, FitCanvas(canvasW_, canvasH_, w, h), w, h, &stats_);
+    Draw(list, Render::CanvasMapping(canvasW_, canvasH_, static_cast<float>(w), static_cast<float>(h)), w, h, &stats_);
     if (listCount_ == lists_.size()) lists_.emplace_back();
     lists_[listCount_++] = list;  // copy-assign reuses the slot's capacity
 }
@@ -157,7 +147,7 @@ FrameStats SdlRenderer::EndFrame() {
     return stats_;
 }
 
-void SdlRenderer::Draw(const DrawList& list, const CanvasFit& fit, int outW, int outH, FrameStats* stats) {
+void SdlRenderer::Draw(const DrawList& list, const Render::CanvasMapping& fit, int outW, int outH, FrameStats* stats) {
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
     if (vertices.empty() || indices.empty()) return;
@@ -165,7 +155,8 @@ void SdlRenderer::Draw(const DrawList& list, const CanvasFit& fit, int outW, int
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Render::Vertex& v = vertices[i];
         SDL_Vertex& o = scratchVertices_[i];
-        o.position = {fit.offsetX + v.position.x * fit.scale, fit.offsetY + v.position.y * fit.scale};
+        const Render::Vec2 p = fit.CanvasToWindow(v.position);
+        o.position = {p.x, p.y};
         o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         o.tex_coord = {v.uv.x, v.uv.y};
     }
@@ -179,10 +170,11 @@ void SdlRenderer::Draw(const DrawList& list, const CanvasFit& fit, int outW, int
         const float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
         const float x1 = std::min(r.x + r.w, canvasW_), y1 = std::min(r.y + r.h, canvasH_);
         SDL_Rect clip;
-        clip.x = static_cast<int>(std::lround(fit.offsetX + x0 * fit.scale));
-        clip.y = static_cast<int>(std::lround(fit.offsetY + y0 * fit.scale));
-        clip.w = static_cast<int>(std::lround(fit.offsetX + x1 * fit.scale)) - clip.x;
-        clip.h = static_cast<int>(std::lround(fit.offsetY + y1 * fit.scale)) - clip.y;
+        const Render::Vec2 p0 = fit.CanvasToWindow({x0, y0}), p1 = fit.CanvasToWindow({x1, y1});
+        clip.x = static_cast<int>(std::lround(p0.x));
+        clip.y = static_cast<int>(std::lround(p0.y));
+        clip.w = static_cast<int>(std::lround(p1.x)) - clip.x;
+        clip.h = static_cast<int>(std::lround(p1.y)) - clip.y;
         clip.w = std::min(clip.w, outW - clip.x);
         clip.h = std::min(clip.h, outH - clip.y);
         if (clip.w <= 0 || clip.h <= 0) continue;  // fully masked
@@ -221,7 +213,7 @@ void SdlRenderer::Draw(const DrawList& list, const CanvasFit& fit, int outW, int
 
 void SdlRenderer::DrawFrame(int outW, int outH) {
     Clear(clear_);
-    const CanvasFit fit = FitCanvas(canvasW_, canvasH_, outW, outH);
+    const Render::CanvasMapping fit(canvasW_, canvasH_, static_cast<float>(outW), static_cast<float>(outH));
     for (size_t i = 0; i < listCount_; ++i) Draw(lists_[i], fit, outW, outH, nullptr);
 }
 

@@ -134,23 +134,5 @@ std::string DriverLabel(const ::testing::TestParamInfo<RenderDriver>& info) {
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlRendererTest, ::testing::Values(RenderDriver::Software, RenderDriver::Gles2),
                          DriverLabel);
 
-TEST(FitCanvasTest, FitsBySmallerScaleAndCentres) {
-    struct Case {
-        int w, h;
-        float scale, x, y;
-    } cases[] = {
-        {1080, 1920, 1.0f, 0, 0},    // exact
-        {540, 960, 0.5f, 0, 0},      // half
-        {1920, 1080, 0.5625f, 656.25f, 0},  // landscape: bars left and right
-        {1080, 2400, 1.0f, 0, 240},  // tall phone: bars top and bottom
-    };
-    for (const Case& c : cases) {
-        const CanvasFit fit = FitCanvas(1080, 1920, c.w, c.h);
-        EXPECT_FLOAT_EQ(fit.scale, c.scale) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(fit.offsetX, c.x) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(fit.offsetY, c.y) << c.w << "x" << c.h;
-    }
-}
-
 }  // namespace
 }  // namespace Tovalen::Engine::Backend::Sdl::Test

@@ -5,8 +5,8 @@
 //
 // Supports: RGBA textures (straight alpha, linear filtering), SDL_RenderGeometry
 // per draw batch, clip rects, blend and additive modes, the canvas fitted to
-// the output by the smaller scale and centred (bars in the clear colour), the
-// same mapping the scene uses for input. Pointer coordinates are never
+// the output by Render::CanvasMapping (the smaller scale, centred, bars in the
+// clear colour): the same fit the scene maps input with. Pointer coordinates are never
 // rescaled by SDL (no logical size is set): the scene maps them itself.
 //
 // Read-back re-draws the last frame's lists, so it works on every renderer
@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Tovalen/Engine/Render/CanvasMapping.h"
 #include "Tovalen/Engine/Render/Renderer.h"
 
 struct SDL_Renderer;
@@ -36,14 +37,6 @@ enum class RenderDriver : uint8_t {
 struct SdlRendererDef {
     RenderDriver driver = RenderDriver::Auto;
 };
-
-// Where the canvas lands in an output of the given pixel size.
-struct CanvasFit {
-    float scale = 1;
-    float offsetX = 0;
-    float offsetY = 0;
-};
-CanvasFit FitCanvas(float canvasWidth, float canvasHeight, int outputWidth, int outputHeight);
 
 class SdlRenderer final : public Render::IRenderer {
 public:
@@ -72,7 +65,7 @@ public:
 private:
     explicit SdlRenderer(SdlPlatform& platform);
     void Clear(Render::Color clear);
-    void Draw(const Render::DrawList& list, const CanvasFit& fit, int outW, int outH, Render::FrameStats* stats);
+    void Draw(const Render::DrawList& list, const Render::CanvasMapping& fit, int outW, int outH, Render::FrameStats* stats);
     void DrawFrame(int outW, int outH);
     bool Read(int width, int height, Render::Image& out);
 
