@@ -5,9 +5,9 @@
 //
 // Supports: RGBA textures (straight alpha, linear filtering), SDL_RenderGeometry
 // per draw batch, clip rects, blend and additive modes, the canvas fitted to
-// the output by Render::CanvasMapping (the smaller scale, centred, bars in the
-// clear colour): the same fit the scene maps input with. Pointer coordinates are never
-// rescaled by SDL (no logical size is set): the scene maps them itself.
+// the output by Render::CanvasMapping (the smaller scale, centred, bars in
+// the clear colour): the same fit the scene maps input with. SDL never
+// rescales pointer coordinates (no logical size is set).
 //
 // Read-back re-draws the last frame's lists, so it works on every renderer
 // (GL back buffers are undefined after a present) and at any size.
