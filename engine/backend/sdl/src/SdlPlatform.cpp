@@ -10,7 +10,11 @@ namespace Tovalen::Engine::Backend::Sdl {
 namespace Log = Plugin::Util;
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def) {
-    if (def.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Override: an SDL_VIDEODRIVER in the environment must not open a window.
+    if (def.headless)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Touches and clicks are reported from their own events only.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
