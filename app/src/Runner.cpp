@@ -35,7 +35,7 @@ bool Runner::Start() {
     if (!platform_) return false;
     // Headless runs draw with SDL's software renderer into the off-screen
     // window's memory unless GLES2 is asked for: no GL stack loaded (about
-    // 30 MB instead of 150-180 MB with llvmpipe) and the same pictures.
+    // 50 MB peak instead of about 180 MB with llvmpipe) and the same pictures.
     Sdl::RenderDriver driver = options_.driver;
     if (driver == Sdl::RenderDriver::Auto && options_.headless) driver = Sdl::RenderDriver::Software;
     renderer_ = Sdl::SdlRenderer::Create(*platform_, Sdl::SdlRendererDef{driver});
