@@ -1,16 +1,11 @@
 #include "Tovalen/Engine/Core/DataFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "Tovalen/Plugin/Util/FileIO.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace Tovalen::Engine {
@@ -20,25 +15,6 @@ namespace Util = Plugin::Util;
 namespace {
 
 constexpr const char* kAppFolder = "tovalen-pour";
-
-std::string Errno(std::string_view what) { return fmt::format("{}: {}", what, std::strerror(errno)); }
-
-std::string WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Errno("write");
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::fsync(fd) != 0) {
-        return Errno("fsync");
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -96,20 +72,12 @@ std::optional<std::string> DataFolder::ReadText(std::string_view name) const {
     if (!path) {
         return std::nullopt;
     }
-    std::error_code ec;
-    if (!fs::exists(*path, ec)) {
-        return std::nullopt;
+    auto read = Util::ReadWholeFile(*path);
+    if (read.status == Util::FileRead::Status::Failed) {
+        Util::LogError(fmt::format("[DataFolder] cannot read \"{}\": {}", path->string(), read.error));
     }
-    std::ifstream in(*path, std::ios::binary);
-    std::string data;
-    if (in) {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in && !in.eof()) {
-        Util::LogError(fmt::format("[DataFolder] cannot read \"{}\"", path->string()));
-        return std::nullopt;
-    }
-    return data;
+    if (read.status != Util::FileRead::Status::Ok) return std::nullopt;
+    return std::move(read.data);
 }
 
 bool DataFolder::WriteText(std::string_view name, std::string_view data) const {
@@ -139,30 +107,7 @@ bool DataFolder::Delete(std::string_view name) const {
 }
 
 std::string DataFolder::WriteFileAtomic(const fs::path& file, std::string_view data) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            return "create folder: " + ec.message();
-        }
-    }
-    auto temp = file;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return Errno("open");
-    }
-    auto error = WriteAll(fd, data);
-    if (::close(fd) != 0 && error.empty()) {
-        error = Errno("close");
-    }
-    if (error.empty() && ::rename(temp.c_str(), file.c_str()) != 0) {
-        error = Errno("rename");
-    }
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-    }
-    return error;
+    return Util::WriteFileAtomic(file, data);
 }
 
 }  // namespace Tovalen::Engine

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "FileIO.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace Tovalen::Plugin::Security {
@@ -10,17 +10,17 @@ namespace {
 
 // The file's content, or none with the reason logged.
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    auto read = detail::ReadWholeFile(path);
-    if (read.status != detail::FileRead::Status::Ok) {
+    auto read = Util::ReadWholeFile(path);
+    if (read.status != Util::FileRead::Status::Ok) {
         Util::LogError(fmt::format("[AESFileUtil] cannot read \"{}\": {}", path.string(),
-                                   read.status == detail::FileRead::Status::Missing ? "no such file" : read.error));
+                                   read.status == Util::FileRead::Status::Missing ? "no such file" : read.error));
         return std::nullopt;
     }
     return std::move(read.data);
 }
 
 bool WriteFile(const std::filesystem::path& path, std::string_view data) {
-    if (auto error = detail::WriteFileAtomic(path, data); !error.empty()) {
+    if (auto error = Util::WriteFileAtomic(path, data); !error.empty()) {
         Util::LogError(fmt::format("[AESFileUtil] cannot write \"{}\": {}", path.string(), error));
         return false;
     }

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "FileIO.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Security/AESKeyError.h"
 
@@ -35,8 +35,8 @@ State& S() {
 
 std::optional<std::string> LoadFile(std::string_view name) {
     const auto file = AESKey::AssetRoot() / (std::string(name) + ".json");
-    auto read = detail::ReadWholeFile(file);
-    if (read.status != detail::FileRead::Status::Ok) {
+    auto read = Util::ReadWholeFile(file);
+    if (read.status != Util::FileRead::Status::Ok) {
         return std::nullopt;
     }
     return std::move(read.data);

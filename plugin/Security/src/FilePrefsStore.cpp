@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "FileIO.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Json/JWriter.h"
 #include "Tovalen/Plugin/Util/Log.h"
@@ -13,11 +13,11 @@ FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(fil
 
 void FilePrefsStore::Load() {
     // Entry values are never logged: they are cipher texts of secrets.
-    auto read = detail::ReadWholeFile(file_);
-    if (read.status == detail::FileRead::Status::Missing) {
+    auto read = Util::ReadWholeFile(file_);
+    if (read.status == Util::FileRead::Status::Missing) {
         return;
     }
-    if (read.status == detail::FileRead::Status::Failed) {
+    if (read.status == Util::FileRead::Status::Failed) {
         loadFailed_ = true;
         Util::LogError(fmt::format("[FilePrefsStore] cannot read \"{}\" ({}); starting empty", file_.string(),
                                    read.error));
@@ -97,7 +97,7 @@ bool FilePrefsStore::Save() {
         writer.String(value);
     }
     writer.EndObject();
-    if (auto error = detail::WriteFileAtomic(file_, text); !error.empty()) {
+    if (auto error = Util::WriteFileAtomic(file_, text); !error.empty()) {
         Util::LogError(fmt::format("[FilePrefsStore] cannot write \"{}\": {}", file_.string(), error));
         return false;
     }

@@ -1,13 +1,13 @@
 #pragma once
-// Whole-file reading and crash-safe writing shared by the file store and the
-// encrypted files.
+// Whole-file reading and crash-safe writing: every file the game keeps
+// (saves, preferences, encrypted files) goes through these.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace Tovalen::Plugin::Security::detail {
+namespace Tovalen::Plugin::Util {
 
 struct FileRead {
     enum class Status { Ok, Missing, Failed };
@@ -23,4 +23,4 @@ FileRead ReadWholeFile(const std::filesystem::path& path);
 // success, else the reason (the temporary file is removed).
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
-}  // namespace Tovalen::Plugin::Security::detail
+}  // namespace Tovalen::Plugin::Util

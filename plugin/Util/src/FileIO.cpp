@@ -1,4 +1,4 @@
-#include "FileIO.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace Tovalen::Plugin::Security::detail {
+namespace Tovalen::Plugin::Util {
 namespace fs = std::filesystem;
 
 FileRead ReadWholeFile(const fs::path& path) {
@@ -118,4 +118,4 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
     return {};
 }
 
-}  // namespace Tovalen::Plugin::Security::detail
+}  // namespace Tovalen::Plugin::Util
