@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "Tovalen/Engine/Render/Renderer.h"
 #include "Tovalen/Engine/Render/TextRasterizer.h"
 #include "Tovalen/Plugin/Util/Log.h"
@@ -61,21 +62,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// Collects error lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        Plugin::Util::SetLogSink([this](Plugin::Util::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Plugin::Util::SetLogSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    bool Has(std::string_view a, std::string_view b = {}) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
-        });
-    }
-    std::vector<std::string> lines;
-};
+using ::Tovalen::Testing::LogCapture;
 
 }  // namespace Tovalen::Engine::Testing

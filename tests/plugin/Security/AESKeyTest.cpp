@@ -52,8 +52,8 @@ TEST_F(AESKeyTest, LoadsOncePerNameThroughTheLoader) {
 TEST_F(AESKeyTest, AssetRootSelectsTheFolder) {
     TestSupport::ScratchDir dir;
     std::ofstream(dir / "AESKey.json") << R"({"key": "0123456789abcdefGHIJKLMN", "iv": "fedcba9876543210"})";
-    AESKey::SetAssetRoot(dir.path());
-    EXPECT_EQ(AESKey::AssetRoot(), dir.path());
+    AESKey::SetAssetRoot(dir.Path());
+    EXPECT_EQ(AESKey::AssetRoot(), dir.Path());
     EXPECT_EQ(AESKey::DefaultKey().size(), 24u);
     EXPECT_EQ(AESUtil::DefaultDecrypt(AESUtil::DefaultEncrypt("AES-192 now")), "AES-192 now");
 }
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AESKeyTest, MissingAssetIsLookedForAgain) {
     TestSupport::ScratchDir dir;
-    AESKey::SetAssetRoot(dir.path());
+    AESKey::SetAssetRoot(dir.Path());
     EXPECT_THROW((void)AESKey::DefaultKey(), AESKeyError);
     std::ofstream(dir / "AESKey.json") << R"({"key": "0123456789abcdef", "iv": "fedcba9876543210"})";
     EXPECT_EQ(AESKey::DefaultKey(), "0123456789abcdef");

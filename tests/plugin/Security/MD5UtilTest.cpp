@@ -43,7 +43,7 @@ TEST(MD5Util, MissingFileLogsAndGivesNone) {
     TestSupport::ScratchDir dir;
     TestSupport::LogCapture log;
     EXPECT_EQ(MD5Util::GetMD5ForFile(dir / "nowhere.bin"), std::nullopt);
-    EXPECT_EQ(MD5Util::GetMD5ForFile(dir.path()), std::nullopt);  // a folder
+    EXPECT_EQ(MD5Util::GetMD5ForFile(dir.Path()), std::nullopt);  // a folder
     ASSERT_THAT(log.errors, ::testing::SizeIs(2));
     EXPECT_THAT(log.errors[0], ::testing::HasSubstr("nowhere.bin"));
 }

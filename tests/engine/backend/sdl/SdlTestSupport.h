@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
@@ -39,19 +40,7 @@ inline std::string ToString(Rgb c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
-// Collects log lines for the lifetime of the object.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Plugin::Util::SetLogSink([this](Plugin::Util::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Plugin::Util::SetLogSink({}); }
-    size_t Count(std::string_view part) const {
-        size_t n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
+using ::Tovalen::Testing::LogCapture;
 
 struct HeadlessTarget {
     std::unique_ptr<SdlPlatform> platform;
