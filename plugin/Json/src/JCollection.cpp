@@ -1,7 +1,6 @@
 #include "Tovalen/Plugin/Json/JCollection.h"
 
 #include "Tovalen/Plugin/Json/JValue.h"
-#include "Tovalen/Plugin/Json/JWriter.h"
 #include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
@@ -28,12 +27,5 @@ JCollectionPtr JCollection::GetCollection() const { return AsCollection(); }
 JCollectionPtr JCollection::OptCollection(JCollectionPtr) const { return AsCollection(); }
 
 std::size_t JCollection::GetHashCode() const { return std::hash<const void*>{}(this); }
-
-std::string JCollection::ToString() const {
-    std::string out;
-    JWriter writer(out);
-    Write(writer);
-    return out;
-}
 
 }  // namespace Tovalen::Plugin::Json

@@ -24,7 +24,6 @@ public:
     // Containers compare by identity.
     bool Equals(const JToken& other) const override { return this == &other; }
     std::size_t GetHashCode() const override;
-    std::string ToString() const override;  // compact JSON
 
     // The stored nodes, in order (an object's carry their key in Name).
     virtual std::vector<JTokenPtr> GetEnumerator() const = 0;
