@@ -198,10 +198,15 @@ TEST_F(ClientTest, StagesWaitAFrameAndForAHeldOnDone) {
     app->RunFrames(10);
     EXPECT_EQ(probe.calls, (std::vector<std::string>{"InitData"}));
     EXPECT_EQ(doneCount, 0);
+    EXPECT_FALSE(Client::IsInited());
+    probe.n = 1;
+    probe.SaveInfo(true);  // not ready yet: dropped
     probe.held();  // the answer arrives later: start-up resumes
     app->RunFrames(10);
     EXPECT_EQ(doneCount, 1);
     EXPECT_TRUE(Client::IsInited());
+    EXPECT_TRUE(archive->writes.empty());
+    EXPECT_FALSE(client->AllModInfo->ContainsKey("ModProbe"));
 }
 
 TEST_F(ClientTest, LoadPrefersPrimaryThenBackupThenEmpty) {
