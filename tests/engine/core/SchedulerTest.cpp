@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ TEST(Routine, WaitSecondsEndsOnTheExactFrame) {
 }
 
 Routine Until(const bool& flag, int& stage) {
-    co_await WaitUntil{[&flag] { return flag; }};
+    WaitUntil raised{[&flag] { return flag; }};
+    co_await raised;
     stage = 1;
 }
 
@@ -93,6 +95,26 @@ TEST(Routine, WaitUntilChecksOncePerFrameFromTheNextFrame) {
     loop.Frames(5);
     EXPECT_EQ(stage, 0);
     flag = true;
+    loop.Frame();
+    EXPECT_EQ(stage, 1);
+}
+
+// A condition that owns what it reads (here a shared_ptr) survives the
+// suspension; ASan catches a double free if the awaited object is copied
+// into a temporary again.
+Routine UntilShared(std::shared_ptr<bool> flag, int& stage) {
+    WaitUntil raised{[flag] { return *flag; }};
+    co_await raised;
+    stage = 1;
+}
+
+TEST(Routine, WaitUntilMayOwnItsState) {
+    Loop loop;
+    auto flag = std::make_shared<bool>(false);
+    int stage = 0;
+    loop.scheduler.Start(UntilShared(flag, stage));
+    loop.Frames(3);
+    *flag = true;
     loop.Frame();
     EXPECT_EQ(stage, 1);
 }

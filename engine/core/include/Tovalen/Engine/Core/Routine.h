@@ -4,7 +4,8 @@
 //     Routine LoadStages(Client& client) {
 //         co_await NextFrame{};                       // resume next frame
 //         client.InitData();
-//         co_await WaitUntil{[&] { return client.DataDone(); }};
+//         WaitUntil dataDone{[&] { return client.DataDone(); }};
+//         co_await dataDone;
 //         co_await WaitSeconds{0.5, TimeKind::Unscaled};
 //     }
 //     RoutineHandle h = scheduler.Start(LoadStages(client));
@@ -20,6 +21,11 @@
 // lambda it came from. Write routines as functions (or lambdas without
 // captures) that take their state as parameters; references must outlive
 // the routine. Exceptions must not leave a routine (the program stops).
+//
+// WaitUntil is awaited as a named variable, never as a temporary: GCC 12
+// destroys a temporary in a co_await expression twice when the routine
+// suspends, and a condition that captures an owning value (a shared_ptr, a
+// string) would be freed twice. Awaiting a temporary does not compile.
 
 #include <coroutine>
 #include <functional>
@@ -70,10 +76,12 @@ public:
             wait = {Wait::Kind::Seconds, w, {}};
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        std::suspend_always await_transform(WaitUntil& w) {
             wait = {Wait::Kind::Until, {}, std::move(w.condition)};
             return {};
         }
+        // See the note at the top: name the WaitUntil before awaiting it.
+        std::suspend_always await_transform(WaitUntil&& w) = delete;
     };
 
     Routine() = default;
