@@ -88,4 +88,22 @@ TEST(TableRoundTrip, SourcesReadBackByKeyAndInSourceOrder) {
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
+// A column renamed in a source, or a record class out of step with its
+// source, shows here as a log line rather than as an empty text in the game.
+TEST(TableRoundTrip, ShippedSourcesBuildAndReadCleanly) {
+    std::vector<std::filesystem::path> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(TOVALEN_DATA_DIR))
+        if (entry.path().extension() == ".jsonl") sources.push_back(entry.path());
+    ScratchDir dir;
+    ASSERT_EQ(Tovalen::Tools::Tables::BuildTables(dir / "game.db", sources), "");
+
+    LogCapture log;
+    TableAccess tables(dir / "game.db");
+    if (std::filesystem::exists(std::filesystem::path(TOVALEN_DATA_DIR) / "LocalizationData.jsonl")) {
+        auto rows = tables.All<LocalizationData>();
+        EXPECT_FALSE(rows.empty());
+    }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 }  // namespace

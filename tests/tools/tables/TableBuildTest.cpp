@@ -23,7 +23,7 @@ TEST(TableBuild, WritesTypedColumnsInSourceOrder) {
     // Ids out of order on purpose: table order is the source order.
     auto src = Write(dir, "Sample.jsonl",
                      "// a comment line\n"
-                     "{\"Id\": 7, \"Name\": \"seven\", \"Scale\": 1, \"On\": true, \"Cost\": [1001, 20], \"Tags\": [\"a\", \"b\"], \"Opt\": {\"k\": 1}}\r\n"
+                     "{\"Id\": 7, \"Name\": \"seven\", \"Scale\": 1, \"On\": true, \"Cost\": [1001, 20], \"Tags\": [\"a\", \"b\"], \"Opt\": {\"k\": 1}}  // seven\r\n"
                      "\n"
                      "   \n"
                      "{\"Id\": 2, \"Name\": \"two \\\"q\\\"\", \"Scale\": 1.5, \"On\": false, \"Cost\": [], \"Tags\": [], \"Opt\": {}}\n"
@@ -70,6 +70,9 @@ TEST(TableBuild, BadSourcesAreRefusedWithFileAndLine) {
     const std::vector<Case> cases = {
         {"T.jsonl", ok + "{\"Id\": 2, \"A\": 1, \"B\": \"x\" \"C\": [1]}", "T.jsonl:2: bad JSON"},
         {"T.jsonl", ok + "\n[1, 2]", "T.jsonl:3: a row is one JSON object"},
+        {"T.jsonl", "{\"Id\": 1} x", "T.jsonl:1: text after the row's object"},
+        {"T.jsonl", "{\"Id\": 1}, {\"Id\": 2}", "T.jsonl:1: text after the row's object"},
+        {"T.jsonl", "{\"Id\": 1}{\"Id\": 2}", "T.jsonl:1: text after the row's object"},
         {"T.jsonl", ok + "{\"A\": 1, \"B\": \"x\", \"C\": [1]}", "T.jsonl:2: no Id"},
         {"T.jsonl", "{\"A\": 1}", "T.jsonl:1: no Id"},
         {"T.jsonl", ok + "{\"Id\": 1, \"A\": 2, \"B\": \"y\", \"C\": []}", "T.jsonl:2: duplicate Id 1"},

@@ -108,6 +108,14 @@ Table ReadSource(const std::filesystem::path& path) {
         }
         auto object = token ? token->GetObject() : nullptr;
         if (!object) throw fail(lineNo, "a row is one JSON object");
+        // The reader stops after the first value; read the line again as an
+        // array's body so that a second value or stray text is not dropped.
+        JArrayPtr whole;
+        try {
+            whole = JArray::Parse("[" + std::string(line) + "\n]");
+        } catch (const JsonException&) {
+        }
+        if (!whole || whole->Count() != 1) throw fail(lineNo, "text after the row's object");
         const auto* id = object->Find("Id");
         if (!id) throw fail(lineNo, "no Id");
         if (KindOf(*id) != Kind::Integer || id->IsBool()) throw fail(lineNo, "Id is not an integer");
