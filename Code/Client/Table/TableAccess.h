@@ -92,7 +92,7 @@ private:
     }
 
     // Runs the query (one row when id is given, else all in rowid order)
-    // and hands every row's cells, one per spec, to onRow.
+    // and hands every row's cells, one per requested column, to onRow.
     void Query(std::string_view table, const std::vector<ColumnSpec>& specs, const int64_t* id,
                const std::function<void(std::vector<TableCell>&)>& onRow);
 
