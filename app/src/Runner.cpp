@@ -24,7 +24,9 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+    if (app_) sdk_.Release(*app_);
+}
 
 bool Runner::Start() {
     Sdl::SdlPlatformDef platformDef;
@@ -58,6 +60,7 @@ bool Runner::Start() {
     sceneDef.services = {renderer_.get(), text_.get()};
     scene_ = std::make_unique<Engine::Scene>(sceneDef);
     UpdateMapping();
+    sdk_.Install(*app_, *scene_, options_);
 
     app_->AddEventListener([this](const PlatformEvent& event) {
         switch (event.kind) {
@@ -214,6 +217,7 @@ int Runner::Execute(const Script& script) {
 }
 
 bool Runner::LoadScript() {
+    if (!sdk_.Load(options_)) return false;
     if (options_.scriptFile.empty()) return true;
     std::ifstream in(options_.scriptFile, std::ios::binary);
     std::ostringstream text;

@@ -9,6 +9,7 @@
 
 #include "AppOptions.h"
 #include "Script.h"
+#include "SdkSetup.h"
 #include "Showcase.h"
 #include "Tovalen/Engine/Audio/Audio.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
@@ -32,8 +33,8 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    // Reads and checks --script before anything starts: bad lines are
-    // logged with their numbers and give false. True without a script.
+    // Reads and checks --script and --sdk-config before anything starts:
+    // bad lines are logged with their numbers and give false.
     bool LoadScript();
     // Window (or off-screen window), renderer, text, audio, app and scene.
     // False (logged) when the window or every renderer fails.
@@ -65,6 +66,7 @@ public:
     const Showcase& GetShowcase() const { return *showcase_; }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
+    Engine::Native::Desktop::DesktopSdk* Sdk() const { return sdk_.Sdk(); }
 
 private:
     void OnFrame(const Engine::Time& time);
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Showcase> showcase_;
     Engine::Render::DrawList list_;
     Script script_;
+    SdkSetup sdk_;
     FrameTiming timing_;
     bool drawn_ = false;
 };

@@ -45,7 +45,10 @@ CloudServer::~CloudServer() {
 bool CloudServer::Start() {
     if (Running()) return true;
     Impl& impl = *impl_;
-    impl.server.set_tcp_nodelay(true);  // keep-alive answers otherwise wait ~26 ms
+    impl.server.set_tcp_nodelay(true);  // small answers otherwise wait ~26 ms
+    // One request per connection: a kept-alive idle connection would hold
+    // the server's stop (and the program's exit) for its 5 s time-out.
+    impl.server.set_keep_alive_max_count(1);
     impl.server.Get(R"(/([^/]+)/([^/]+))", [&impl](const httplib::Request& req, httplib::Response& res) {
         const std::optional<std::filesystem::path> file =
             req.matches[1] == impl.token ? impl.folder.ServedFile(req.matches[2].str()) : std::nullopt;

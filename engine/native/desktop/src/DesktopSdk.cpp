@@ -71,7 +71,7 @@ std::optional<Rect> CornerRect(std::string_view info) {
 
 Json::JObjectPtr Obj(std::initializer_list<std::pair<const char*, Json::JTokenPtr>> entries) {
     Json::JObjectPtr o = Json::JObject::New();
-    for (const auto& [k, v] : entries) o->Set(k, v);
+    for (const auto& [k, v] : entries) o->Set(k, v->Copy());  // a stored node takes its key's name: never share
     return o;
 }
 Json::JTokenPtr V(std::string s) { return Json::JValue::From(std::move(s)); }
