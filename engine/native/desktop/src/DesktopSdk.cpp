@@ -19,6 +19,8 @@ namespace Util = Plugin::Util;
 namespace {
 
 constexpr double kConfigPollSeconds = 1;
+// A finished video is closed this long after "Reward earned" shows, as a player would.
+constexpr double kCloseAfterReward = 0.5;
 constexpr float kCanvasW = 1080;
 constexpr float kCanvasH = 1920;
 constexpr const char* kAdTypeNames[] = {"Video", "Inter", "Splash"};
@@ -372,7 +374,10 @@ Result DesktopSdk::ShowAd(Args a, AdKind kind) {
         if (behaviour_.adClick) r.clickAt = std::min(0.5, r.seconds / 2);
         const bool abort = kind == AdKind::Video && behaviour_.video == VideoAnswer::Abort;
         // An abort always comes before the reward: at abortAfter, or halfway for a longer abortAfter.
-        r.closeAt = abort ? (behaviour_.abortAfter < r.seconds ? behaviour_.abortAfter : r.seconds / 2) : r.seconds;
+        if (abort)
+            r.closeAt = behaviour_.abortAfter < r.seconds ? behaviour_.abortAfter : r.seconds / 2;
+        else
+            r.closeAt = kind == AdKind::Video ? r.seconds + kCloseAfterReward : r.seconds;
     }
     auto clicked = std::make_shared<bool>(false);
     r.onClick = [this, click, clicked, payload] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Tovalen/Engine/Scene/Button.h"
 #include "Tovalen/Engine/Scene/Image.h"
@@ -100,25 +101,31 @@ Node& Panel(Scene& scene, const char* name, Node& parent, Rect r, float band, co
     return holder;
 }
 
-// A small glass tube holding liquid layers, bottom first.
+// A small glass tube holding liquid layers, bottom first. A run of one
+// colour is one block, as the game's liquid reads; blocks overlap a little
+// so no seam of glass shows between them.
 void Tube(Scene& scene, Node& parent, Rect r, std::initializer_list<int> layers) {
     Node& glass = Box(scene, "Tube", parent, r);
     Paint(glass, {0.86f, 0.92f, 1.0f, 0.16f}, r.w / 2);
     const float inset = r.w * 0.12f;
     const float layerH = (r.h - inset * 2) / 4.4f;
+    const float w = r.w - inset * 2;
     float bottom = r.h - inset;
     bool first = true;
-    for (int colour : layers) {
-        const Color c = kLiquids[static_cast<std::size_t>(colour) % std::size(kLiquids)];
-        const float w = r.w - inset * 2;
-        if (first) {  // the tube's round bottom: a rounded piece squared off on top
-            Paint(Box(scene, "Layer", glass, {inset, bottom - layerH, w, layerH}), c, std::min(w / 2, layerH));
-            Paint(Box(scene, "Layer", glass, {inset, bottom - layerH, w, layerH / 2}), c);
+    for (auto it = layers.begin(); it != layers.end();) {
+        int run = 1;
+        while (it + run != layers.end() && *(it + run) == *it) ++run;
+        const Color c = kLiquids[static_cast<std::size_t>(*it) % std::size(kLiquids)];
+        const float h = layerH * static_cast<float>(run);
+        if (first) {  // the tube's round bottom: a rounded block squared off on top
+            Paint(Box(scene, "Layer", glass, {inset, bottom - h, w, h}), c, std::min(w / 2, h / 2));
+            Paint(Box(scene, "Layer", glass, {inset, bottom - h, w, h / 2}), c);
             first = false;
         } else {
-            Paint(Box(scene, "Layer", glass, {inset, bottom - layerH, w, layerH}), c);
+            Paint(Box(scene, "Layer", glass, {inset, bottom - h, w, h + 3}), c);
         }
-        bottom -= layerH;
+        bottom -= h;
+        it += run;
     }
     Paint(Box(scene, "Shine", glass, {r.w * 0.2f, r.h * 0.08f, std::max(4.0f, r.w * 0.1f), r.h * 0.6f}),
           {1, 1, 1, 0.28f}, r.w * 0.05f);
@@ -287,8 +294,10 @@ void SdkOverlay::ShowBanner(float height, std::function<void()> onClick) {
     const float tubeH = std::min(120.0f, height - 30);
     for (int i = 0; i < 3; ++i)
         Tube(scene_, banner, {130.0f + static_cast<float>(i) * 50, mid - tubeH / 2, 38, tubeH}, {i, i + 1, i + 2, i});
-    Text& line = Write(Box(scene_, "Line", banner, {300, mid - 50, 520, 100}), "Tovalen Pour \xc2\xb7 sort every colour",
-                       36, kBody, FontFamily::Body, true);
+    Text& name = Write(Box(scene_, "Name", banner, {300, mid - 56, 520, 60}), "Tovalen Pour", 44, kTitle,
+                       FontFamily::Title, true);
+    name.hAlign = HAlign::Left;
+    Text& line = Write(Box(scene_, "Line", banner, {300, mid + 4, 520, 50}), "Sort every colour", 34, kBody);
     line.hAlign = HAlign::Left;
     const float buttonH = std::min(120.0f, height - 20);
     Pill(scene_, "Play", banner, {840, mid - buttonH / 2, 210, buttonH}, kGreen, "Play", std::move(onClick));
@@ -310,18 +319,38 @@ void SdkOverlay::ShowPanel(PanelKind kind, Rect rect, std::function<void()> onCl
     Node& panel = Box(scene_, kNames[static_cast<int>(kind)], Root(), rect);
     const float radius = std::min(40.0f, std::min(rect.w, rect.h) / 4);
     Paint(panel, kPanel, radius, true);
-    Node& badge = Box(scene_, "Badge", panel, {16, 16, 72, 50});
+    // Roomy panels: tubes on the left, title, line and a Play button on the
+    // right; small ones: the badge, the title and (if it fits) the button.
+    const bool roomy = rect.h >= 260 && rect.w >= 600;
+    const float textLeft = roomy ? std::min(rect.w * 0.42f, 360.0f) : 110;
+    Node& badge = Box(scene_, "Badge", panel, {28, 28, 72, 50});
     Paint(badge, kYellow, 14);
     Write(Stretch(scene_, "Label", badge), "Ad", 30, kInk, FontFamily::Title, true);
-    const float titleSize = std::clamp(rect.h * 0.22f, 30.0f, 64.0f);
-    Write(Box(scene_, "Title", panel, {100, 10, std::max(10.0f, rect.w - 120), titleSize * 1.6f}), "Tovalen Pour", titleSize,
-          kTitle, FontFamily::Title, true);
-    if (rect.h >= 260 && rect.w >= 300) {
-        const float tubeH = std::min(rect.h - 150, 300.0f);
+    if (roomy) {
+        const float tubeH = std::min(rect.h - 110, 320.0f);
         for (int i = 0; i < 3; ++i)
-            Tube(scene_, panel, {rect.w / 2 - 110 + static_cast<float>(i) * 80, 100, 60, tubeH}, {i + 1, i, i + 2, i + 1});
+            Tube(scene_, panel, {110 + static_cast<float>(i) * 80, (rect.h - tubeH) / 2, 60, tubeH},
+                 {i + 1, i, i + 2, i + 1});
     }
-    panel.AddComponent<Button>().onClick = std::move(onClick);
+    const float titleSize = std::clamp(rect.h * 0.2f, 30.0f, 60.0f);
+    Text& title = Write(Box(scene_, "Title", panel, {textLeft, 24, std::max(10.0f, rect.w - textLeft - 30), titleSize * 1.5f}),
+                        "Tovalen Pour", titleSize, kTitle, FontFamily::Title, true);
+    title.hAlign = HAlign::Left;
+    if (roomy) {
+        Text& line = Write(Box(scene_, "Line", panel, {textLeft, 40 + titleSize * 1.5f, rect.w - textLeft - 30, 50}),
+                           "Sort every colour", 36, kBody);
+        line.hAlign = HAlign::Left;
+    }
+    // The whole panel is the advert: its button and the rest answer the same click.
+    auto click = std::make_shared<std::function<void()>>(std::move(onClick));
+    auto press = [click] {
+        if (*click) (*click)();
+    };
+    if (rect.w >= 500 && rect.h >= 150) {
+        const float buttonH = std::min(120.0f, rect.h - 40);
+        Pill(scene_, "Play", panel, {rect.w - 250, rect.h - buttonH - 24, 220, buttonH}, kGreen, "Play", press);
+    }
+    panel.AddComponent<Button>().onClick = press;
     PanelSlot(kind) = panel.Handle();
     StartPop(panel);
 }

@@ -137,7 +137,7 @@ TEST_P(AdPlayTest, PlaysToItsCallbacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, AdPlayTest,
-                         ::testing::Values(AdCase{"VideoFinished", "showVideoAds", VideoAnswer::Finish, false, 3, true},
+                         ::testing::Values(AdCase{"VideoFinished", "showVideoAds", VideoAnswer::Finish, false, 3.5, true},
                                            AdCase{"VideoAborted", "showVideoAds", VideoAnswer::Abort, true, 1, false},
                                            AdCase{"InterClosed", "showInterAds", VideoAnswer::Abort, true, 2, true}),
                          [](const ::testing::TestParamInfo<AdCase>& p) { return std::string(p.param.name); });
