@@ -74,6 +74,15 @@ private:
     }
 };
 
+// The saved document as a text the test sets; writes are kept.
+class TextArchive final : public GameClient::IArchiveStore {
+public:
+    std::string primary = "{}";
+    std::vector<std::string> writes;
+    std::string GetArchive(bool backup) override { return backup ? "{}" : primary; }
+    void SaveArchive(const std::string& text, bool) override { writes.push_back(text); }
+};
+
 // An App on virtual time over a scripted platform, a client and the SDK.
 class ClientOverSdk {
 public:
@@ -91,7 +100,7 @@ public:
         auto owned = std::make_unique<ScriptedSdk>();
         sdk = owned.get();
         Engine::Native::SetTransport(*app, std::move(owned));
-        client = std::make_unique<GameClient::Client>(*app);
+        client = std::make_unique<GameClient::Client>(*app, archive);
     }
     ~ClientOverSdk() {
         client.reset();
@@ -117,6 +126,7 @@ public:
     std::vector<std::string> opened;
     std::unique_ptr<Engine::App> app;
     ScriptedSdk* sdk = nullptr;
+    std::shared_ptr<TextArchive> archive = std::make_shared<TextArchive>();
     std::unique_ptr<GameClient::Client> client;
     bool ready = false;
 };
