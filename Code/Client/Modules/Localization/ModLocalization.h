@@ -12,7 +12,6 @@
 // when it moved, bumps LanguageVersion and calls the listeners.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>

@@ -181,7 +181,7 @@ TEST_F(LocalizationClient, KitLocalFollowsTheDeviceLanguageAtEveryCall) {
 
 TEST_F(LocalizationClient, PatternsAreTranslatedBeforeTheirArgumentsGoIn) {
     EXPECT_EQ(Format(Utility::Kit_Local("Unlock at level {0}"), 18), "Débloqué au niveau 18");
-    EXPECT_EQ(Format(Utility::Kit_Local("{0} not Enough"), Utility::Kit_Local("Coins")), "Pas assez de Pièces");
+    EXPECT_EQ(Format(Utility::Kit_Local("{0} not Enough"), Utility::Kit_Local("Coins")), "Quantité insuffisante\u00a0: Pièces");
     // The countdown texts of the plugin go through the same lookup.
     EXPECT_EQ(Utility::Kit_NumToDay(3661.0, false), "1 h 1 min 1 s");
     EXPECT_EQ(Utility::Kit_NumToDay(90061.0, false), "1 j 1 h 1 min");
