@@ -1,6 +1,7 @@
 #include "Tovalen/Engine/Native/Platform.h"
 
 #include <map>
+#include <memory>
 
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Native/FallbackTransport.h"
@@ -15,6 +16,8 @@ namespace {
 struct Entry {
     std::unique_ptr<Transport> transport;
     UpdateHandle update;
+    ListenerHandle guardListener;
+    uint64_t serial = 0;
 };
 
 // Main thread only, like the App itself.
@@ -22,6 +25,22 @@ std::map<const App*, Entry>& Entries() {
     static std::map<const App*, Entry> entries;
     return entries;
 }
+
+// Lives inside a listener of the App, so it dies with the App and takes the
+// App's transport along: a later App at the same address starts afresh.
+struct Guard {
+    const App* app = nullptr;
+    uint64_t serial = 0;
+    Guard(const App* a, uint64_t s) : app(a), serial(s) {}
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    ~Guard() {
+        auto it = Entries().find(app);
+        if (it != Entries().end() && it->second.serial == serial) {
+            Entries().erase(it);
+        }
+    }
+};
 
 std::unique_ptr<Transport> CreateDefault([[maybe_unused]] App& app) {
 #if defined(__ANDROID__)
@@ -42,6 +61,10 @@ Entry& Install(App& app, std::unique_ptr<Transport> transport) {
     entry.transport = std::move(transport);
     Transport* raw = entry.transport.get();
     entry.update = app.GetScheduler().AddUpdate([raw](const Time&) { raw->Deliver(); });
+    static uint64_t serials = 0;
+    entry.serial = ++serials;
+    auto guard = std::make_shared<Guard>(&app, entry.serial);
+    entry.guardListener = app.AddQuitListener([guard] {});
     return entry;
 }
 
@@ -69,7 +92,10 @@ void ReleaseTransport(App& app) {
         return;
     }
     app.GetScheduler().RemoveUpdate(it->second.update);
+    const ListenerHandle guard = it->second.guardListener;
+    std::unique_ptr<Transport> gone = std::move(it->second.transport);
     Entries().erase(it);
+    app.RemoveListener(guard);
 }
 
 }  // namespace Tovalen::Engine::Native
