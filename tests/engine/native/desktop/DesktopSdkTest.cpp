@@ -159,7 +159,6 @@ TEST_F(DesktopSdkTest, AnAdvertThatIsNotReadyAnswersStartWithoutPayloadAndNothin
 
 // In a window the player closes the video: before the countdown ends there is no reward.
 TEST_F(DesktopSdkTest, ClosingAVideoEarlyByTapGivesNoReward) {
-    Scene scene;
     Start({}, &scene, /*autoAnswer=*/false);
     sdk->CallVoid("showVideoAds", {std::string("DailyReward"), int32_t{1}, int32_t{2}, int32_t{-1}});
     Run(1);
@@ -177,7 +176,6 @@ TEST_F(DesktopSdkTest, ClosingAVideoEarlyByTapGivesNoReward) {
 }
 
 TEST_F(DesktopSdkTest, AnInterstitialCannotBeClosedBeforeItsCountdown) {
-    Scene scene;
     SdkBehaviour b;
     b.interSeconds = 2;
     Start(b, &scene, false);
@@ -237,7 +235,6 @@ TEST_F(DesktopSdkTest, BannerShowsAndHidesWithItsEventsAndRemovedAdsStopIt) {
 }
 
 TEST_F(DesktopSdkTest, RectangleAdvertsTakeTheirScreenFractions) {
-    Scene scene;
     Start({}, &scene, false);
     sdk->CallVoid("showNativeAds", {std::string("Shop"), std::string("0.1|0.5|0.8|0.25"), int32_t{1}, int32_t{2}, int32_t{3}});
     sdk->CallVoid("showBoxAds", {std::string("Shop"), std::string("0.1|half|0.8|0.2"), int32_t{4}, int32_t{5}, int32_t{6}});

@@ -71,20 +71,20 @@ private:
 
 class SdkFixture : public ::testing::Test {
 protected:
-    // scene: overlays drawn there and waiting for taps unless autoAnswer.
-    DesktopSdk& Start(SdkBehaviour behaviour = {}, Scene* scene = nullptr, bool autoAnswer = true) {
+    // overlays: a scene (the fixture's) to show them in, waiting for taps unless autoAnswer.
+    DesktopSdk& Start(SdkBehaviour behaviour = {}, Scene* overlays = nullptr, bool autoAnswer = true) {
         AppSettings settings;
         settings.clock = ClockMode::Virtual;
         settings.dataDir = dir.Path();
         app = std::make_unique<App>(platform, settings);
         DesktopSdkDef def;
-        def.scene = scene;
+        def.scene = overlays;
         def.autoAnswer = autoAnswer;
         def.behaviour = std::move(behaviour);
         auto owned = std::make_unique<DesktopSdk>(*app, std::move(def));
         sdk = owned.get();
-        if (scene) {  // the program's frame updates its scene; here the test's App does
-            app->GetScheduler().AddUpdate([scene](const Time& t) { scene->Update(t.DeltaTime()); });
+        if (overlays) {  // the program's frame updates its scene; here the test's App does
+            app->GetScheduler().AddUpdate([overlays](const Time& t) { overlays->Update(t.DeltaTime()); });
         }
         SetTransport(*app, std::move(owned));
         proxy = std::make_shared<RecordingProxy>(*app);
@@ -98,6 +98,7 @@ protected:
 
     Testing::ScratchDir dir;
     Testing::LogCapture log;
+    Scene scene;  // for tests that pass it: outlives the SDK, which TearDown releases
     ScriptedPlatform platform;
     std::unique_ptr<App> app;
     DesktopSdk* sdk = nullptr;

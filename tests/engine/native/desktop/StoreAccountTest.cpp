@@ -76,7 +76,6 @@ TEST_F(StoreTest, NonConsumablesStayOwnedAfterConsumption) {
 }
 
 TEST_F(StoreTest, TheSheetsCancelAndBuyButtons) {
-    Scene scene;
     SdkBehaviour b;
     b.prices = {{"coins_1", "US$ 1.99"}};
     Start(b, &scene, /*autoAnswer=*/false);
@@ -170,7 +169,6 @@ TEST_F(AccountTest, SignInAnswersTheAccountAndKeepsItsId) {
 }
 
 TEST_F(AccountTest, CancelledDialogsAnswerStatusFalse) {
-    Scene scene;
     Start({}, &scene, false);
     sdk->CallVoid("signIn", {std::string("Facebook"), int32_t{1}});
     Run(0.5);
