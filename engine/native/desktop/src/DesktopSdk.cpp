@@ -523,14 +523,7 @@ Result DesktopSdk::SignIn(Args a) {
         Record("signIn", *Obj({{"provider", V(provider)}, {"accepted", V(accepted)}}));
         AnswerObject(cb, *answer, 0);
     };
-    if (!overlay_->ShowAccount(std::move(r))) {
-        AnswerObject(cb, *Obj({{"Status", V(false)}}), behaviour_.callDelay);  // a dialog is already up
-        return {};
-    }
-    if (Auto()) {
-        const bool accept = behaviour_.signIn == DialogAnswer::Accept;
-        After(behaviour_.accountDelay, [this, accept] { overlay_->PressAccount(accept); });
-    }
+    OpenAccount(std::move(r), cb, behaviour_.signIn);
     return {};
 }
 
@@ -545,15 +538,19 @@ Result DesktopSdk::SignOut(Args a) {
         Record("signOut", *Obj({{"accepted", V(accepted)}}));
         AnswerObject(cb, *Obj({{"Status", V(accepted)}}), 0);
     };
-    if (!overlay_->ShowAccount(std::move(r))) {
-        AnswerObject(cb, *Obj({{"Status", V(false)}}), behaviour_.callDelay);
-        return {};
+    OpenAccount(std::move(r), cb, behaviour_.signOut);
+    return {};
+}
+
+void DesktopSdk::OpenAccount(AccountRequest request, int32_t cb, DialogAnswer answer) {
+    if (!overlay_->ShowAccount(std::move(request))) {
+        AnswerObject(cb, *Obj({{"Status", V(false)}}), behaviour_.callDelay);  // a dialog is already up
+        return;
     }
     if (Auto()) {
-        const bool accept = behaviour_.signOut == DialogAnswer::Accept;
+        const bool accept = answer == DialogAnswer::Accept;
         After(behaviour_.accountDelay, [this, accept] { overlay_->PressAccount(accept); });
     }
-    return {};
 }
 
 // --- cloud files ------------------------------------------------------------------

@@ -105,6 +105,8 @@ private:
     Result ReportLeaderboard(Args a);
     Result Logged(std::string_view method, Args a);
 
+    // The account dialog, answered by the behaviour in automatic runs.
+    void OpenAccount(AccountRequest request, int32_t cb, DialogAnswer answer);
     void ShowSplash();
     Plugin::Json::JObjectPtr Account();
 
