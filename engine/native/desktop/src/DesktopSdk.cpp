@@ -694,11 +694,15 @@ Result DesktopSdk::ReportLeaderboard(Args a) {
 
 namespace Tovalen::Engine::Native {
 
-// The App's default transport on desktop builds: no window to draw in, so
-// every dialog answers by the default behaviour. The program installs its
-// own, drawn in the game window (app/src/DesktopSdkSetup.cpp).
+// The App's default transport when the transport library is built to make
+// this SDK the default: no window to draw in, so every dialog answers by the
+// behaviour, and without delays, so start-up is as prompt as without an SDK.
+// The program installs its own, drawn in the game window (app/src/SdkSetup.cpp).
 std::unique_ptr<Transport> CreateDesktopTransport(App& app) {
-    return std::make_unique<Desktop::DesktopSdk>(app, Desktop::DesktopSdkDef{});
+    Desktop::DesktopSdkDef def;
+    Desktop::SdkBehaviour& b = def.behaviour;
+    b.initDelay = b.callDelay = b.purchaseDelay = b.priceDelay = b.accountDelay = b.cloudDelay = 0;
+    return std::make_unique<Desktop::DesktopSdk>(app, std::move(def));
 }
 
 }  // namespace Tovalen::Engine::Native
