@@ -46,7 +46,8 @@ std::optional<std::string> CloudFolder::StoredName(std::string_view cloudName) {
     while (start <= cloudName.size()) {
         const std::size_t end = std::min(cloudName.find('/', start), cloudName.size());
         const std::string_view segment = cloudName.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+        // ".." anywhere, not only as a whole segment: the server refuses it as well.
+        if (segment.empty() || segment == "." || segment.find("..") != std::string_view::npos) return std::nullopt;
         for (char c : segment)
             if (!PlainChar(c)) return std::nullopt;
         if (!stored.empty()) stored += '~';

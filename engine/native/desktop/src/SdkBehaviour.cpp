@@ -18,6 +18,16 @@ struct BadBehaviour : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A key as the error text shows it: control characters (a NUL would cut the
+// message short, a line break would forge a log line) become '?', and a long
+// key is cut.
+std::string Printable(std::string_view key) {
+    std::string out;
+    for (char c : key.substr(0, 60)) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    if (key.size() > 60) out += "...";
+    return out;
+}
+
 // One object of the file, read key by key; what is left unread is an error.
 class Section {
 public:
@@ -82,7 +92,9 @@ public:
         return t->AsObject();
     }
     const Json::JToken* Find(std::string_view key) const { return object_.Find(key); }
-    std::string Where(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    std::string Where(std::string_view key) const {
+        return path_.empty() ? Printable(key) : path_ + "." + Printable(key);
+    }
 
 private:
     const Json::JObject& object_;
@@ -140,7 +152,7 @@ void ReadStore(const Section& s, SdkBehaviour& b) {
     if (const Json::JObjectPtr prices = s.Object("prices")) {
         for (const auto& entry : prices->Entries()) {
             if (!entry.node->IsString())
-                throw BadBehaviour(s.Where("prices") + "." + std::string(entry.node->Name()) + ": expected a price text");
+                throw BadBehaviour(s.Where("prices") + "." + Printable(entry.node->Name()) + ": expected a price text");
             b.prices[std::string(entry.node->Name())] = entry.node->AsString();
         }
     }

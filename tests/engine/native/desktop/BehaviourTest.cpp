@@ -74,6 +74,7 @@ TEST(SdkBehaviourTest, MalformedFilesNameTheFault) {
         {R"({"config": {"updates": [{"after": 1}]}})", "config.updates[0].values: missing"},
         {R"({"config": {"updates": [{"values": {}, "at": 1}]}})", "config.updates[0].at: unknown key"},
         {R"({"cloud": {"delay": "fast"}})", "cloud.delay: expected a number"},
+        {"{\"a\\u0000b\\nc\": 1}", "a?b?c: unknown key"},  // the message is never cut or split
     };
     for (const auto& [text, error] : cases) {
         const BehaviourResult r = ParseBehaviour(text);

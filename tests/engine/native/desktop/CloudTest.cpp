@@ -17,7 +17,7 @@ TEST(CloudFolderTest, CloudNamesAreStoredFlatAndClimbingNamesAreRefused) {
         {"a/b/c.json", "a~b~c.json"}, {"AllModInfo_BackUp", "AllModInfo_BackUp"}};
     for (const auto& [name, stored] : good) EXPECT_EQ(CloudFolder::StoredName(name).value_or("-"), stored) << name;
     for (const char* bad : {"", "..", "../AllModInfo", "a/../b", "/AllModInfo", "a//b", "a/", "a\\b", "a~b", ".meta",
-                            "a b", "a/./b", "caf\xc3\xa9"})
+                            "a b", "a/./b", "caf\xc3\xa9", "save..1"})
         EXPECT_FALSE(CloudFolder::StoredName(bad)) << bad;
     EXPECT_FALSE(CloudFolder::StoredName(std::string(201, 'a')));
     for (const char* bad : {"..", "a..b", ".meta", "a/b", "a\\b", "%2e%2e", ""})

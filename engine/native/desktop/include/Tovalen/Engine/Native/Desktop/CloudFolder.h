@@ -3,10 +3,11 @@
 // side file (<data>/cloud/.meta/<stored>.json).
 //
 // A cloud name is one or more plain segments joined by '/' ("player3f9a/
-// AllModInfo"): letters, digits, '.', '_' and '-', no "." or ".." segment,
-// at most 200 characters. It is stored flat, segments joined by '~' (which
-// no segment may hold), so the folder has no sub-folders to climb through
-// and the loopback server can refuse every name with a separator.
+// AllModInfo"): letters, digits, '.', '_' and '-', no "." segment, no ".."
+// anywhere, at most 200 characters. It is stored flat, segments joined by
+// '~' (which no segment may hold), so the folder has no sub-folders to
+// climb through and the loopback server can refuse every name with a
+// separator.
 
 #include <cstdint>
 #include <filesystem>
