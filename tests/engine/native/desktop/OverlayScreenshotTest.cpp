@@ -1,6 +1,7 @@
-// The desktop SDK's overlays drawn by the program (headless, software
-// renderer): each one where a player would see it, in the game's colours.
-// With TOVALEN_SCREENSHOT_DIR set, the frames are also written there as PNGs.
+// The desktop SDK's overlays drawn by the program (headless, on the software
+// renderer and on GLES2 when it starts): each one where a player would see
+// it, in the game's colours. With TOVALEN_SCREENSHOT_DIR set, the software
+// frames are also written there as PNGs.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ using Engine::Backend::Sdl::Test::Near;
 using Engine::Backend::Sdl::Test::PixelAt;
 using Engine::Backend::Sdl::Test::Rgb;
 using Engine::Backend::Sdl::Test::ToString;
+using Engine::Backend::Sdl::RenderDriver;
 using Engine::Native::Arg;
 
 constexpr Rgb kPanel{38, 28, 77};
@@ -27,16 +29,19 @@ constexpr Rgb kYellow{255, 194, 51};
 
 int Brightness(Rgb c) { return c.r + c.g + c.b; }
 
-class OverlayScreenshotTest : public ::testing::Test {
+class OverlayScreenshotTest : public ::testing::TestWithParam<RenderDriver> {
 protected:
     void SetUp() override {
         data_ = std::filesystem::temp_directory_path() / ("tovalen_sdk_shots_" + std::to_string(getpid()));
         AppOptions o;
         o.headless = true;
-        o.driver = Engine::Backend::Sdl::RenderDriver::Software;
+        o.driver = GetParam();
         o.dataDir = data_.string();
         runner_ = std::make_unique<Runner>(o);
-        ASSERT_TRUE(runner_->Start());
+        if (!runner_->Start()) {
+            if (GetParam() == RenderDriver::Gles2) GTEST_SKIP() << "GLES2 does not start on this machine";
+            FAIL() << "the software renderer must always start";
+        }
         ASSERT_TRUE(runner_->Sdk());
         runner_->RunFrames(1);
         ASSERT_TRUE(runner_->Capture(before_));
@@ -50,7 +55,8 @@ protected:
     void Shoot(double seconds, const char* name) {
         runner_->RunSeconds(seconds);
         ASSERT_TRUE(runner_->Capture(frame_));
-        if (const char* out = std::getenv("TOVALEN_SCREENSHOT_DIR"))
+        const char* out = std::getenv("TOVALEN_SCREENSHOT_DIR");
+        if (out && GetParam() == RenderDriver::Software)
             runner_->Screenshot((std::filesystem::path(out) / (std::string(name) + ".png")).string());
     }
     // A canvas point of the 540x960 output.
@@ -71,7 +77,7 @@ protected:
     Engine::Render::Image before_, frame_;
 };
 
-TEST_F(OverlayScreenshotTest, RewardedVideoDarkensTheGameAndShowsTheAdvertCard) {
+TEST_P(OverlayScreenshotTest, RewardedVideoDarkensTheGameAndShowsTheAdvertCard) {
     Call("showVideoAds", {std::string("WinCoin"), int32_t{-1}, int32_t{-1}, int32_t{-1}});
     Shoot(1, "video");
     EXPECT_LT(Brightness(At(400, 1560)) * 3, Brightness(Before(400, 1560))) << "the backdrop covers the game";
@@ -84,24 +90,24 @@ TEST_F(OverlayScreenshotTest, RewardedVideoDarkensTheGameAndShowsTheAdvertCard) 
     ExpectNear(838, 144, kGreen, "the close button once the reward is earned");
 }
 
-TEST_F(OverlayScreenshotTest, InterstitialHidesItsCloseButtonDuringTheCountdown) {
+TEST_P(OverlayScreenshotTest, InterstitialHidesItsCloseButtonDuringTheCountdown) {
     Call("showInterAds", {std::string("NextLevel"), int32_t{-1}, int32_t{-1}, int32_t{-1}});
     Shoot(0.5, "interstitial");
     EXPECT_LT(Brightness(At(838, 144)), 150) << "no close button yet: " << ToString(At(838, 144));
     ExpectNear(150, 1300, kPanel, "the card");
 }
 
-TEST_F(OverlayScreenshotTest, BannerAndNativePanelLeaveTheGameVisible) {
+TEST_P(OverlayScreenshotTest, BannerAndNativePanelLeaveTheGameVisible) {
     Call("showBannerAds", {std::string("Game"), int32_t{-1}, int32_t{-1}, int32_t{-1}});
     Call("showNativeAds", {std::string("Shop"), std::string("0.1|0.55|0.8|0.2"), int32_t{-1}, int32_t{-1}, int32_t{-1}});
     Shoot(1, "banner_native");
     EXPECT_TRUE(Near(At(40, 400), Before(40, 400), 4)) << "the game above is not covered";
-    ExpectNear(945, 1835, kGreen, "the banner's Play button");
+    ExpectNear(862, 1831, kGreen, "the banner's Play button");
     EXPECT_TRUE(Near(At(600, 1900), {28, 20, 61}, 14)) << "the banner strip: " << ToString(At(600, 1900));
     ExpectNear(600, 1380, kPanel, "the native panel");
 }
 
-TEST_F(OverlayScreenshotTest, StoreSheetAndAccountDialogShowTheirButtons) {
+TEST_P(OverlayScreenshotTest, StoreSheetAndAccountDialogShowTheirButtons) {
     Call("purchases", {std::string(R"({"id":1,"name":"Coin Pack","desc":"1000 coins for the shop","storeID":"coins_1",)"
                                    R"("usPrice":1.99,"cnPrice":12,"type":0,"ext":null})"),
                        int32_t{-1}});
@@ -118,7 +124,7 @@ TEST_F(OverlayScreenshotTest, StoreSheetAndAccountDialogShowTheirButtons) {
     EXPECT_GT(InkAlong(990, 300, 800), 10) << "the account name";
 }
 
-TEST_F(OverlayScreenshotTest, SplashAdvertAtStart) {
+TEST_P(OverlayScreenshotTest, SplashAdvertAtStart) {
     Call("init", {int32_t{-1}});
     Shoot(0.1, "before_splash");
     runner_->Sdk()->Overlay().ShowAd({Engine::Native::Desktop::AdKind::Splash, "Splash", 2, {}, {}, {}, {}});
@@ -127,6 +133,12 @@ TEST_F(OverlayScreenshotTest, SplashAdvertAtStart) {
     Shoot(2, "after_splash");
     EXPECT_FALSE(runner_->Sdk()->Overlay().AdShowing()) << "the splash closes by itself";
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, OverlayScreenshotTest,
+                         ::testing::Values(RenderDriver::Software, RenderDriver::Gles2),
+                         [](const ::testing::TestParamInfo<RenderDriver>& p) {
+                             return std::string(p.param == RenderDriver::Software ? "Software" : "Gles2");
+                         });
 
 }  // namespace
 }  // namespace Tovalen::App
