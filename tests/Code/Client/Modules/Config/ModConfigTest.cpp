@@ -96,7 +96,6 @@ TEST_F(ModConfigTest, MalformedOrPartialAssetIsReadAsFarAsItGoes) {
     for (const Case& c : cases) {
         h.WriteAsset("Client/Config.json", c.text);
         h.NewClient();
-        h.logs.errors.clear();
         h.client->PreLoad();
         const ModConfig& config = *h.client->Config;
         EXPECT_EQ(config.Version, c.version) << c.text;
@@ -104,7 +103,8 @@ TEST_F(ModConfigTest, MalformedOrPartialAssetIsReadAsFarAsItGoes) {
         EXPECT_EQ(config.LogEnable, c.logEnable) << c.text;
         EXPECT_EQ(Client::LogEnable, c.logEnable) << c.text;
         EXPECT_EQ(config.unlock_pet_level, 18) << c.text;  // remote fields keep their defaults
-        EXPECT_EQ(!h.logs.errors.empty(), c.error) << c.text;
+        EXPECT_EQ(h.logs.Has("[ModConfig] Client/Config is not a JSON object"), c.error) << c.text;
+        h.logs.lines.clear();
         EXPECT_EQ(config.SettingConfig->Count() == 0, c.error) << c.text;
     }
 }
