@@ -230,7 +230,6 @@ TEST_F(ModSystemTest, TimeServiceAnswersAndFallbacks) {
 }
 
 TEST_F(ModSystemTest, RefreshRulesAndTheNetworkCheck) {
-    h.platform.seconds = 0;
     h.app->GetDevice().SetReachability(Reachability::NotReachable);
     Boot();
     EXPECT_EQ(System().Timestamp, 0);
