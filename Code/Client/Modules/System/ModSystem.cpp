@@ -28,8 +28,25 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// localhost, [::1] or a dotted IPv4 address 127.x.y.z: a name that merely
+// starts with "127." is somebody else's host.
 bool IsLoopbackHost(std::string_view host) {
-    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+    if (host == "localhost" || host == "[::1]") return true;
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        const std::size_t dot = std::min(host.find('.', start), host.size());
+        const std::string_view part = host.substr(start, dot - start);
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(std::string(part)) > 255) {
+            return false;
+        }
+        if (parts == 0 && part != "127") return false;
+        ++parts;
+        start = dot + 1;
+    }
+    return parts == 4;
 }
 
 std::string PercentEncode(std::string_view s) {

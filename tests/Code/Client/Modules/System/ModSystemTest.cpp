@@ -176,7 +176,8 @@ TEST(ModSystemParse, ServiceAddresses) {
         {"http://127.0.0.1:8080", "k", "http://127.0.0.1:8080/json/?fields=268493087&key=k"},
         {"http://localhost", "", "http://localhost/json/?fields=268493087"},
         {"http://time.example.com", "k", ""},  // the key would travel in clear
-        {"http://127.0.0.1.evil.example", "k", "http://127.0.0.1.evil.example/json/?fields=268493087&key=k"},
+        {"http://127.0.0.1.evil.example", "k", ""},  // not this machine
+        {"http://127.1", "k", ""},
         {"http://user@time.example.com", "k", ""},
         {"ftp://time.example.com", "k", ""},
         {"", "k", ""},
