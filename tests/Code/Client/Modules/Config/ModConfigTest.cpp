@@ -50,8 +50,6 @@ protected:
     FakeRemote remote;
 };
 
-}  // namespace
-
 // Every field but the addresses (whose defaults only the asset has), as text.
 std::string Describe(const ModConfig& c) {
     std::string out = c.Version + " " + std::to_string(c.VersionCode) + " " + std::to_string(c.FixedLanguage);
@@ -68,6 +66,8 @@ std::string Describe(const ModConfig& c) {
     }
     return out;
 }
+
+}  // namespace
 
 TEST_F(ModConfigTest, ShippedAssetHoldsEveryDefault) {
     Boot();
