@@ -52,11 +52,12 @@ ItemInfo::ItemInfo(ItemEnum itemEnum) : ItemInfo(CatalogueRow(itemEnum), InitAmo
 
 ItemInfo::ItemInfo(ItemEnum itemEnum, int32_t amount) : ItemInfo(CatalogueRow(itemEnum), amount) {}
 
-ItemInfo::ItemInfo(std::shared_ptr<const ItemData> data, int32_t amount) : Data(std::move(data)), amount_(amount) {
+ItemInfo::ItemInfo(std::shared_ptr<const ItemData> data, int32_t amount) : Data(std::move(data)) {
     if (!Data) {
         Client::LogError("[ItemInfo] Item Data is not Exist!");
         return;
     }
+    amount_ = Clamped(amount);
     SetUp();
 }
 
@@ -75,7 +76,7 @@ ItemInfo::ItemInfo(const JArray& info) {
         Client::LogError("[ItemInfo] Item Data is not Exist! ItemEnum: " + id->ToString());
         return;
     }
-    amount_ = info.At(1)->OptInt(0);
+    amount_ = Clamped(info.At(1)->OptInt(0));
     SetUp();
 }
 
@@ -139,12 +140,16 @@ bool ItemInfo::ChangeAmount(int32_t delta) {
     return true;
 }
 
+// Construction clamps as SetAmount does, so a damaged save or table holding
+// a negative amount never yields a record below zero.
+int32_t ItemInfo::Clamped(int32_t amount) const {
+    if (amount < 0) return 0;
+    if (Data && Data->MaxAmount > 0 && amount > Data->MaxAmount) return Data->MaxAmount;
+    return amount;
+}
+
 void ItemInfo::SetAmount(int32_t amount) {
-    int32_t next = amount;
-    if (amount < 0)
-        next = 0;
-    else if (Data && Data->MaxAmount > 0 && amount > Data->MaxAmount)
-        next = Data->MaxAmount;
+    const int32_t next = Clamped(amount);
     const int32_t old = amount_;
     amount_ = next;
     if (old != next) OnAmountChange.Invoke(old, next);

@@ -78,7 +78,7 @@ public:
     // Adds a signed amount; false when nothing changed or the result would be
     // negative.
     virtual bool ChangeAmount(int32_t delta);
-    // Clamps to [0, MaxAmount when > 0].
+    // Clamps to [0, MaxAmount when > 0]; so do the constructors.
     virtual void SetAmount(int32_t amount);
     // ChangeAmount(-amount), then onDone(result) when given.
     virtual void Use(int32_t amount, const std::function<void(bool)>& onDone);
@@ -94,6 +94,7 @@ public:
 
 protected:
     void SetUp();
+    int32_t Clamped(int32_t amount) const;
 
 private:
     int32_t amount_ = 0;
