@@ -37,9 +37,18 @@ ItemLinks DefaultLinks() {
 ModItem::ModItem() : IModBase("ModItem"), Links(DefaultLinks()) {}
 
 const ItemLinks& ModItem::CurrentLinks() {
-    if (Client::Inst != nullptr && Client::Inst->Item != nullptr) return Client::Inst->Item->Links;
     static const ItemLinks standIns = DefaultLinks();
-    return standIns;
+    if (Client::Inst == nullptr || Client::Inst->Item == nullptr) return standIns;
+    // An entry cleared by its owner falls back to the stand-in rather than
+    // throwing bad_function_call inside a grant.
+    ItemLinks& links = Client::Inst->Item->Links;
+    if (!links.UnlockedLevel) links.UnlockedLevel = standIns.UnlockedLevel;
+    if (!links.Localize) links.Localize = standIns.Localize;
+    if (!links.RemoveAd) links.RemoveAd = standIns.RemoveAd;
+    if (!links.IAPEnable) links.IAPEnable = standIns.IAPEnable;
+    if (!links.ShowTip) links.ShowTip = standIns.ShowTip;
+    if (!links.OpenShop) links.OpenShop = standIns.OpenShop;
+    return links;
 }
 
 std::shared_ptr<const ItemData> ModItem::GetItem(ItemEnum itemEnum) const {

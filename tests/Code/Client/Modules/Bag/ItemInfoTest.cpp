@@ -164,5 +164,13 @@ TEST(ItemLinkDetect, DefaultLinksUseTheRealModuleWhenItHasTheMember) {
     EXPECT_TRUE(ItemLinkDetect::IAPEnableOf(&none));
 }
 
+TEST_F(EconomyTest, AClearedLinkFallsBackToItsStandIn) {
+    Boot();
+    ItemModule().Links.ShowTip = nullptr;
+    ItemModule().Links.Localize = nullptr;
+    EXPECT_FALSE(Bag().CostItem(ItemEnum::Coin, 1000, false, "Main"));
+    EXPECT_TRUE(logs.Has("[Component_CommonTip] Coins not Enough"));
+}
+
 }  // namespace
 }  // namespace Tovalen::GameClient::Testing
