@@ -166,6 +166,7 @@ TEST(ItemLinkDetect, DefaultLinksUseTheRealModuleWhenItHasTheMember) {
 
 TEST_F(EconomyTest, AClearedLinkFallsBackToItsStandIn) {
     Boot();
+    Client::LogEnable = true;  // the stand-in toast is a log line; the shipped configuration hides those
     ItemModule().Links.ShowTip = nullptr;
     ItemModule().Links.Localize = nullptr;
     EXPECT_FALSE(Bag().CostItem(ItemEnum::Coin, 1000, false, "Main"));
