@@ -81,9 +81,6 @@ public:
     int updates = 0;
 };
 
-// The probe's entry of a written document; real modules add their own.
-std::string ProbeEntry(const std::string& text) { return JObject::Parse(text)->At("ModProbe")->ToString(); }
-
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
