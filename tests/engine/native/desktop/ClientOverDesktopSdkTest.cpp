@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Client/Client.h"
+#include "Client/Modules/Config/ModConfig.h"
 #include "Client/Modules/Vask/ModVask.h"
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
@@ -61,11 +62,13 @@ protected:
     bool ready = false;
 };
 
-TEST_F(ClientOverDesktopSdkTest, StartUpWaitsForInitAndTheRemoteKeysAreServed) {
+TEST_F(ClientOverDesktopSdkTest, StartUpWaitsForInitAndTheRemoteFileTunesTheGame) {
     EXPECT_FALSE(Boot(R"({"config": {"delay": 1.5}})", 1.4)) << "start-up must wait for the init answer";
     for (int i = 0; i < 30 && !ready; ++i) app->Frame();
-    EXPECT_TRUE(ready);
-    EXPECT_EQ(Vask().GetConfig("is_level"), "4");
+    ASSERT_TRUE(ready);
+    GameClient::ModConfig& config = *Client::Inst->Config;
+    EXPECT_EQ(config.is_level, 4);
+    EXPECT_TRUE(config.ADPolicyEnable);
     EXPECT_EQ(Vask().GetChannelName(), "desktop");
 }
 
