@@ -21,8 +21,6 @@ namespace {
 constexpr double kConfigPollSeconds = 1;
 // A finished video is closed this long after "Reward earned" shows, as a player would.
 constexpr double kCloseAfterReward = 0.5;
-constexpr float kCanvasW = 1080;
-constexpr float kCanvasH = 1920;
 constexpr const char* kAdTypeNames[] = {"Video", "Inter", "Splash"};
 constexpr const char* kPanelNames[] = {"Native", "Float", "Box"};
 
@@ -50,8 +48,7 @@ std::string ValueText(const Json::JToken& value) {
     if (value.IsString()) return value.AsString();
     if (value.IsBool()) return value.AsBool() ? "true" : "false";
     if (value.IsNone() || value.IsNull()) return {};
-    if (value.IsNumber()) return value.ToString();
-    return value.ToString();
+    return value.ToString();  // numbers as written, objects and lists as compact JSON
 }
 
 // "left|top|width|height" as fractions of the screen -> canvas units.
@@ -68,7 +65,8 @@ std::optional<Rect> CornerRect(std::string_view info) {
         start = end + 1;
     }
     if (v[2] <= 0 || v[3] <= 0 || v[0] < -1 || v[1] < -1 || v[0] + v[2] > 2 || v[1] + v[3] > 2) return std::nullopt;
-    return Rect{v[0] * kCanvasW, v[1] * kCanvasH, v[2] * kCanvasW, v[3] * kCanvasH};
+    const Vec2 c = kOverlayCanvas;
+    return Rect{v[0] * c.x, v[1] * c.y, v[2] * c.x, v[3] * c.y};
 }
 
 Json::JObjectPtr Obj(std::initializer_list<std::pair<const char*, Json::JTokenPtr>> entries) {

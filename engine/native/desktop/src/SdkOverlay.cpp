@@ -31,8 +31,8 @@ constexpr Color kPurple{0.48f, 0.34f, 0.82f, 1};
 constexpr Color kLiquids[] = {{0.94f, 0.27f, 0.38f, 1}, {0.24f, 0.56f, 0.98f, 1}, {1.0f, 0.80f, 0.24f, 1},
                               {0.28f, 0.82f, 0.46f, 1}, {0.68f, 0.42f, 0.96f, 1}, {0.20f, 0.84f, 0.86f, 1}};
 
-constexpr float kCanvasW = 1080;
-constexpr float kCanvasH = 1920;
+constexpr float kCanvasW = kOverlayCanvas.x;
+constexpr float kCanvasH = kOverlayCanvas.y;
 constexpr double kPopSeconds = 0.22;
 
 Color Darker(Color c, float f = 0.68f) { return {c.r * f, c.g * f, c.b * f, c.a}; }

@@ -26,6 +26,9 @@
 
 namespace Tovalen::Engine::Native::Desktop {
 
+// The game's reference canvas, which the overlays are laid out on.
+inline constexpr Vec2 kOverlayCanvas{1080, 1920};
+
 enum class AdKind : unsigned char { Video, Inter, Splash };
 enum class PanelKind : unsigned char { Native, Float, Box };
 
