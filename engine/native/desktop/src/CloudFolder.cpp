@@ -14,6 +14,8 @@ namespace Util = Plugin::Util;
 namespace {
 
 constexpr std::size_t kMaxName = 200;
+// What the game's HTTP client accepts as a download (HttpRequest::maxBodyBytes).
+constexpr std::uintmax_t kMaxFile = 16u << 20;
 
 bool PlainChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
@@ -73,6 +75,9 @@ std::string CloudFolder::Upload(std::string_view cloudName, const fs::path& loca
     const auto stored = StoredName(cloudName);
     if (!stored) return "refused cloud name '" + std::string(cloudName) + "'";
     if (!IsInside(dataRoot_, localFile)) return "the local file is outside the data folder: " + localFile.string();
+    std::error_code sizeEc;
+    if (const std::uintmax_t size = fs::file_size(localFile, sizeEc); !sizeEc && size > kMaxFile)
+        return localFile.string() + " is larger than 16 MB";
     const Util::FileRead read = Util::ReadWholeFile(localFile);
     if (read.status != Util::FileRead::Status::Ok)
         return "cannot read " + localFile.string() + (read.error.empty() ? "" : ": " + read.error);

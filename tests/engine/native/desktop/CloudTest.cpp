@@ -90,6 +90,9 @@ TEST_F(CloudSdkTest, RefusedUploadsAnswerStatusFalse) {
     sdk->CallVoid("uploadCloudFile",
                   {std::string("AllModInfo"), (dir / "none").string(), std::string("{}"), int32_t{3}});
     sdk->CallVoid("uploadCloudFile", {std::string("AllModInfo"), save.string(), std::string("Level 3"), int32_t{4}});
+    std::ofstream(dir / "huge").close();
+    fs::resize_file(dir / "huge", (16u << 20) + 1);  // sparse: one byte more than a download may hold
+    sdk->CallVoid("uploadCloudFile", {std::string("Huge"), (dir / "huge").string(), std::string("{}"), int32_t{5}});
     Run(0.3);
     fs::remove(outside);
     EXPECT_FALSE(proxy->Answer(1)->At("Status")->AsBool());
@@ -97,6 +100,8 @@ TEST_F(CloudSdkTest, RefusedUploadsAnswerStatusFalse) {
     EXPECT_TRUE(log.Has("outside the data folder"));
     EXPECT_FALSE(proxy->Answer(3)->At("Status")->AsBool());
     EXPECT_TRUE(proxy->Answer(4)->At("Status")->AsBool()) << "bad metadata is dropped, the file still goes up";
+    EXPECT_FALSE(proxy->Answer(5)->At("Status")->AsBool());
+    EXPECT_TRUE(log.Has("larger than 16 MB"));
     EXPECT_FALSE(fs::exists(dir / "escape"));
 }
 
