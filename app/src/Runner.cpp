@@ -24,9 +24,7 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
-Runner::~Runner() {
-    if (app_) sdk_.Release(*app_);
-}
+Runner::~Runner() = default;
 
 bool Runner::Start() {
     Sdl::SdlPlatformDef platformDef;

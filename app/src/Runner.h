@@ -86,7 +86,7 @@ private:
     std::unique_ptr<Showcase> showcase_;
     Engine::Render::DrawList list_;
     Script script_;
-    SdkSetup sdk_;
+    SdkSetup sdk_;  // after the scene and the App: goes first, taking the SDK that holds them
     FrameTiming timing_;
     bool drawn_ = false;
 };

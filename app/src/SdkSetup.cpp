@@ -24,13 +24,17 @@ void SdkSetup::Install(Engine::App& app, Engine::Scene& scene, const AppOptions&
     def.behaviour = behaviour_;
     auto sdk = std::make_unique<Desktop::DesktopSdk>(app, std::move(def));
     sdk_ = sdk.get();
+    app_ = &app;
     Engine::Native::SetTransport(app, std::move(sdk));
 }
 
-void SdkSetup::Release(Engine::App& app) {
+SdkSetup::~SdkSetup() { Release(); }
+
+void SdkSetup::Release() {
     if (!sdk_) return;
-    Engine::Native::ReleaseTransport(app);
+    Engine::Native::ReleaseTransport(*app_);
     sdk_ = nullptr;
+    app_ = nullptr;
 }
 
 }  // namespace Tovalen::App
