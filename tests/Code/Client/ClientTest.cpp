@@ -81,6 +81,9 @@ public:
     int updates = 0;
 };
 
+// The probe's entry in a written document; real modules write theirs too.
+std::string ProbeEntry(const std::string& text) { return JObject::OptParse(text)->At("ModProbe")->ToString(); }
+
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
@@ -292,7 +295,7 @@ TEST_F(ClientTest, BurstCollapsesIntoOneDeferredFullSave) {
     now += 1;
     app->RunSeconds(0.2);
     ASSERT_EQ(archive->writes.size(), 2u);
-    EXPECT_EQ(archive->writes[1], R"({"ModProbe":{"n":3}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[1]), R"({"n":3})");
     EXPECT_EQ(client->LastSaveInfoTime, now);
     EXPECT_FALSE(client->TweenSaveInfo);
 }
@@ -317,7 +320,7 @@ TEST_F(ClientTest, PauseSavesResumeOnlyForwardsQuitSaves) {
     platform.PushKind(PlatformEventKind::Pause);
     app->Frame();
     ASSERT_EQ(archive->writes.size(), 1u);
-    EXPECT_EQ(archive->writes[0], R"({"ModProbe":{"n":7}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[0]), R"({"n":7})");
 
     platform.PushKind(PlatformEventKind::Resume);
     app->Frame();
@@ -328,7 +331,7 @@ TEST_F(ClientTest, PauseSavesResumeOnlyForwardsQuitSaves) {
     probe.n = 8;
     app->RequestQuit();
     ASSERT_EQ(archive->writes.size(), 2u);
-    EXPECT_EQ(archive->writes[1], R"({"ModProbe":{"n":8}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[1]), R"({"n":8})");
 }
 
 TEST_F(ClientTest, ReloadSeesTheNewDocumentWithoutReloadingResources) {
