@@ -1,6 +1,8 @@
 #pragma once
-// A special cup level for special level numbers that are not multiples of 3. EmptyColor[k] is the
-// capacity of the k-th empty LevelInfo entry; Layout keys SpecialLevelPosData.
+// Special cup levels, two tables of one shape: SpecialLevelData3 serves the
+// special level numbers that are not multiples of 3, SpecialLevelData4 the
+// others. EmptyColor[k] is the capacity of the k-th empty LevelInfo entry
+// (its smallest value sizes the added tube); Layout keys SpecialLevelPosData.
 
 #include <array>
 #include <cstdint>
@@ -12,25 +14,32 @@
 
 namespace Tovalen::GameClient {
 
-class SpecialLevelData3 {
+class SpecialCupRow {
 public:
     int32_t Id = 0;
     int32_t Level = 0;
-    std::vector<std::string> LevelInfo;
+    std::vector<std::string> LevelInfo;  // a line's value count is its cup's capacity
     std::vector<int32_t> EmptyColor;
     int32_t Layout = 0;
+};
 
+// The columns of either table, bound to the record class Row.
+template <class Row>
+const auto& SpecialCupColumns() {
+    static const std::array<TableColumn<Row>, 5> columns{{
+        {"Id", &Row::Id},
+        {"Level", &Row::Level},
+        {"LevelInfo", &Row::LevelInfo},
+        {"EmptyColor", &Row::EmptyColor},
+        {"Layout", &Row::Layout},
+    }};
+    return columns;
+}
+
+class SpecialLevelData3 : public SpecialCupRow {
+public:
     static constexpr std::string_view TableName = "SpecialLevelData3";
-    static const auto& Columns() {
-        static const std::array<TableColumn<SpecialLevelData3>, 5> columns{{
-            {"Id", &SpecialLevelData3::Id},
-            {"Level", &SpecialLevelData3::Level},
-            {"LevelInfo", &SpecialLevelData3::LevelInfo},
-            {"EmptyColor", &SpecialLevelData3::EmptyColor},
-            {"Layout", &SpecialLevelData3::Layout},
-        }};
-        return columns;
-    }
+    static const auto& Columns() { return SpecialCupColumns<SpecialLevelData3>(); }
 };
 
 }  // namespace Tovalen::GameClient

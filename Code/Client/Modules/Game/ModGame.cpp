@@ -7,6 +7,7 @@
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Game/GameRandom.h"
 #include "Client/Modules/Level/ModLevel.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 #include "Util/HtmlColor.h"
@@ -235,11 +236,7 @@ bool ModGame::HasCurtainTubeInCurrentLevel() const {
            std::any_of(TubeInfos.begin(), TubeInfos.end(), [](const TubeInfo& t) { return t.CurtainTarget > 0; });
 }
 
-int32_t ModGame::RandomRange(int32_t min, int32_t max) {
-    if (max <= min) return min;
-    const auto span = static_cast<uint64_t>(static_cast<int64_t>(max) - min + 1);
-    return min + static_cast<int32_t>(Plugin::Util::Utility::UniformBelow(random_, span));
-}
+int32_t ModGame::RandomRange(int32_t min, int32_t max) { return RandomInRange(random_, min, max); }
 
 // --- schedules ---------------------------------------------------------------
 

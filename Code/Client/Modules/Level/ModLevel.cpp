@@ -6,6 +6,7 @@
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Game/GameRandom.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
 namespace Tovalen::GameClient {
@@ -346,11 +347,7 @@ void ModLevel::ResetProgress() {
     FailStreak = 0;
 }
 
-int32_t ModLevel::RandomRange(int32_t min, int32_t max) {
-    if (max <= min) return min;
-    const auto span = static_cast<uint64_t>(static_cast<int64_t>(max) - min + 1);
-    return min + static_cast<int32_t>(Plugin::Util::Utility::UniformBelow(random_, span));
-}
+int32_t ModLevel::RandomRange(int32_t min, int32_t max) { return RandomInRange(random_, min, max); }
 
 int32_t ModLevel::DrawLevelId(int32_t difficulty) {
     // Uniform among the keys that qualify: the same draw as repeating random
