@@ -37,10 +37,6 @@ struct GameLinks {
     std::function<void(const std::string& board, const std::string& score)> ReportLeaderboard;
     std::function<void(const std::string& name, const AnalyticsParams& params)> LogEvent;
 
-    // Bag: count, grant, spend (false when not enough). Unset: nothing owned.
-    std::function<int64_t(int32_t item)> ItemCount;
-    std::function<void(int32_t item, int64_t amount, const std::string& fromPath)> AddItem;
-    std::function<bool(int32_t item, int64_t amount, const std::string& fromPath)> UseItem;
     // The BuyProp window for an item: the shop's Normal offer to buy, its Ad
     // offer for free.
     std::function<void(int32_t item)> OpenBuyProp;

@@ -21,9 +21,6 @@ using Plugin::Json::JObjectPtr;
 
 namespace {
 
-constexpr int32_t kHintItem = 3001;
-constexpr int32_t kUndoItem = 3002;
-constexpr int32_t kAddBottleItem = 3003;
 constexpr int32_t kTubeSlots = 4;
 constexpr int32_t kLastColorId = 12;  // the level shuffle wraps here
 
@@ -45,13 +42,17 @@ void SendEvent(EventEnum kind) {
     if (Client::Inst && Client::Inst->Event) Client::Inst->Event->SendEvent(kind, {});
 }
 
-int64_t ItemCount(int32_t item) { return Links().ItemCount ? Links().ItemCount(item) : 0; }
+int32_t ItemCount(ItemEnum item) {
+    const BagItemInfo* owned = Client::Inst && Client::Inst->Bag ? Client::Inst->Bag->GetItem(item) : nullptr;
+    return owned ? owned->Amount() : 0;
+}
 
-// Spends one item; without a bag link nothing is owned.
-bool SpendOne(int32_t item) { return Links().UseItem && Links().UseItem(item, 1, "Main"); }
+// Spends one prop, checked first so that a shortfall opens the buy window
+// rather than the bag's toast.
+bool SpendOne(ItemEnum item) { return ItemCount(item) > 0 && Client::Inst->Bag->CostItem(item, 1, false, "Main"); }
 
-void OpenBuyProp(int32_t item) {
-    if (Links().OpenBuyProp) Links().OpenBuyProp(item);
+void OpenBuyProp(ItemEnum item) {
+    if (Links().OpenBuyProp) Links().OpenBuyProp(ToInt(item));
 }
 
 // The saved board holds only what the rules can act on: capacities the cups
@@ -605,16 +606,16 @@ void ModGame::RefreshProp(const std::function<void()>& onDone) {
 }
 
 void ModGame::HintProp(const std::function<void()>& onDone) {
-    if (ItemCount(kHintItem) <= 0 || !SpendOne(kHintItem)) {
-        OpenBuyProp(kHintItem);
+    if (!SpendOne(ItemEnum::Hint)) {
+        OpenBuyProp(ItemEnum::Hint);
         return;
     }
     if (onDone) onDone();
 }
 
 void ModGame::UndoProp(const std::function<void(bool)>& onDone) {
-    if (ItemCount(kUndoItem) <= 0 || !SpendOne(kUndoItem)) {
-        OpenBuyProp(kUndoItem);
+    if (!SpendOne(ItemEnum::Undo)) {
+        OpenBuyProp(ItemEnum::Undo);
         return;
     }
     if (onDone) onDone(true);
@@ -622,8 +623,8 @@ void ModGame::UndoProp(const std::function<void(bool)>& onDone) {
 
 void ModGame::AddBottle(TubeInfo& tube) {
     if (Ask(Links().SceneIsOver) || tube.IsCurtainLocked()) return;
-    if (ItemCount(kAddBottleItem) <= 0 || !SpendOne(kAddBottleItem)) {
-        OpenBuyProp(kAddBottleItem);
+    if (!SpendOne(ItemEnum::AddBottle)) {
+        OpenBuyProp(ItemEnum::AddBottle);
         return;
     }
     tube.AddCount = std::min(tube.AddCount + 1, tube.Capacity());

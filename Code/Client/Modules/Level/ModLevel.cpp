@@ -17,8 +17,6 @@ using Plugin::Json::JObjectPtr;
 
 namespace {
 
-constexpr int32_t kCoinItem = 1001;
-
 void Log(const std::string& line) { Client::Log("[ModLevel] " + line); }
 void LogError(const std::string& line) { Client::LogError("[ModLevel] " + line); }
 
@@ -269,7 +267,7 @@ void ModLevel::OnGameWin() {
     if (Client::Inst && Client::Inst->Event) Client::Inst->Event->SendEvent(EventEnum::CollectStar, {stars});
 
     const int32_t coins = hideLevel ? ConstDefine::HIDE_LEVEL_REWARD_COIN : ConstDefine::LEVEL_REWARD_COIN;
-    if (links.AddItem) links.AddItem(kCoinItem, coins, "Main");
+    if (Client::Inst && Client::Inst->Bag) Client::Inst->Bag->AddItem(ItemEnum::Coin, coins, "Main");
 
     if (UnlockedLevel == ConfigValue("unlock_stage_task", 9) && links.StartStageTasks) links.StartStageTasks();
 

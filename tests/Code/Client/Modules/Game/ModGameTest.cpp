@@ -459,7 +459,7 @@ TEST_F(GameTest, PropsSpendAnItemOrOpenTheBuyWindow) {
         int64_t owned;
     };
     for (const Case c : {Case{3001, 0}, Case{3001, 2}, Case{3002, 0}, Case{3002, 1}, Case{3003, 0}, Case{3003, 1}}) {
-        rec.bag[c.item] = c.owned;
+        SetItem(c.item, static_cast<int32_t>(c.owned));
         rec.buyProp.clear();
         sent.clear();
         int paid = 0;
@@ -472,7 +472,7 @@ TEST_F(GameTest, PropsSpendAnItemOrOpenTheBuyWindow) {
             paid = added.AddCount - before;
         }
         EXPECT_EQ(paid, c.owned > 0 ? 1 : 0) << c.item;
-        EXPECT_EQ(rec.bag[c.item], std::max<int64_t>(0, c.owned - 1)) << c.item;
+        EXPECT_EQ(ItemAmount(c.item), std::max<int64_t>(0, c.owned - 1)) << c.item;
         EXPECT_EQ(rec.buyProp, c.owned > 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.item}) << c.item;
         if (c.item == 3003) {
             EXPECT_EQ(sent, c.owned > 0 ? (std::vector<std::string>{"add", "ach"}) : std::vector<std::string>{});
@@ -480,7 +480,7 @@ TEST_F(GameTest, PropsSpendAnItemOrOpenTheBuyWindow) {
     }
     EXPECT_EQ(Game().AddBottleTimes, 1);
 
-    rec.bag[3003] = 5;
+    SetItem(3003, 5);
     rec.sceneIsOver = true;
     Game().AddBottle(Game().TubeInfos.back());
     rec.sceneIsOver = false;
@@ -488,7 +488,7 @@ TEST_F(GameTest, PropsSpendAnItemOrOpenTheBuyWindow) {
     locked.IsAdd = true;
     locked.SetCurtainTarget(2);
     Game().AddBottle(locked);
-    EXPECT_EQ(rec.bag[3003], 5) << "nothing is spent while the board is won or the tube is covered";
+    EXPECT_EQ(ItemAmount(3003), 5) << "nothing is spent while the board is won or the tube is covered";
     EXPECT_EQ(locked.AddCount, 0);
 }
 

@@ -58,12 +58,12 @@ TEST_F(LadderTest, WinPaysStarsCoinsAndOpensTheFrontierWindow) {
         rec = {};
         rec.tournamentStars = c.tournament;
         At(c.level);
+        const int32_t coins = ItemAmount(1001);
         Win(true, c.movesLeft);
         EXPECT_EQ(Level().UnlockedLevel, c.level + 1) << c.level;
         EXPECT_EQ(rec.winStars, std::vector<int32_t>{c.stars}) << c.level;
         EXPECT_EQ(rec.chestStars, std::vector<int32_t>{c.stars}) << c.level;
-        EXPECT_EQ(rec.coins, c.coins) << c.level;
-        EXPECT_EQ(rec.coinSources, std::vector<std::string>{"Main"});
+        EXPECT_EQ(ItemAmount(1001) - coins, c.coins) << c.level;
         ASSERT_EQ(rec.windows, std::vector<int32_t>{c.window}) << c.level;
         EXPECT_EQ(rec.windowMsgs[0].second->At("Coin")->OptInt(0), c.coins);
         EXPECT_EQ(rec.sounds, std::vector<std::string>{"Game_Win"});

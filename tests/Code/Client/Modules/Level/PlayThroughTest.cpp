@@ -96,11 +96,12 @@ TEST_F(PlayThroughTest, WinningALevelByPoursMovesTheLadderAndSurvivesAReload) {
 
     // Three pours against a reference of three: clean, with moves to spare.
     EXPECT_EQ(rec.winStars, std::vector<int32_t>{3});
-    EXPECT_EQ(rec.coins, 25);
+    EXPECT_EQ(ItemAmount(1001), 25);
     EXPECT_EQ(rec.windows, std::vector<int32_t>{GameWindowId::GameWin});
 
     Reload();
     EXPECT_EQ(Level().UnlockedLevel, 4);
+    EXPECT_EQ(ItemAmount(1001), 25) << "the coins were saved with the bag";
     EXPECT_EQ(Level().NowLevel, 4);
     EXPECT_EQ(Level().WinCount, 1);
     EXPECT_EQ(Level().RecentLevelIds, std::vector<int32_t>{3});

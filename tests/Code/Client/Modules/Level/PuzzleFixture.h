@@ -15,6 +15,7 @@
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Table/BottleColorData.h"
 #include "Client/Table/CurtainLevelData.h"
+#include "Client/Table/ItemData.h"
 #include "Client/Table/LevelData.h"
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
@@ -125,9 +126,6 @@ struct Recorded {
     std::vector<std::pair<int32_t, Plugin::Json::JObjectPtr>> windowMsgs;
     std::vector<int32_t> buyProp;
     std::vector<int32_t> winStars, chestStars;
-    int64_t coins = 0;
-    std::vector<std::string> coinSources;
-    std::map<int32_t, int64_t> bag;
     std::vector<std::string> sounds;
     int sceneRestarts = 0;
     int playCount = 0;
@@ -173,6 +171,14 @@ protected:
             palette.Colors = {"#ff0000", "#00ff00", "#0000ff"};
             palette.Wave = 1;
             WriteTable(db, std::vector<BottleColorData>{palette});
+            std::vector<ItemData> items;
+            for (int32_t id : {1001, 3001, 3002, 3003}) {
+                ItemData item;
+                item.Id = id;
+                item.ItemType = id == 1001 ? 1000 : 3000;
+                items.push_back(item);
+            }
+            WriteTable(db, items);
         }
         auto& l = Links();
         l.Tables = std::make_shared<TableAccess>(scratch / "game.db");
@@ -186,19 +192,6 @@ protected:
             rec.events.push_back(line);
         };
         l.ReportLeaderboard = [this](const std::string& b, const std::string& s) { rec.leaderboard.emplace_back(b, s); };
-        l.ItemCount = [this](int32_t item) { return rec.bag[item]; };
-        l.AddItem = [this](int32_t item, int64_t amount, const std::string& from) {
-            rec.bag[item] += amount;
-            if (item == 1001) {
-                rec.coins += amount;
-                rec.coinSources.push_back(from);
-            }
-        };
-        l.UseItem = [this](int32_t item, int64_t amount, const std::string&) {
-            if (rec.bag[item] < amount) return false;
-            rec.bag[item] -= amount;
-            return true;
-        };
         l.OpenBuyProp = [this](int32_t item) { rec.buyProp.push_back(item); };
         l.AddPlayGameCount = [this] { ++rec.playCount; };
         l.IsWaterTask = [this] { return rec.waterTask; };
@@ -215,6 +208,7 @@ protected:
 
         client = std::make_unique<Client>(*app, archive);
         client->PreLoad();
+        client->Item->Tables = l.Tables.get();
         int done = 0;
         client->InitStart([&] { ++done; }, {});
         for (int i = 0; i < 40 && done == 0; ++i) app->Frame();
@@ -231,6 +225,10 @@ protected:
     }
 
     ModGame& Game() { return *client->Game; }
+    int32_t ItemAmount(int32_t id) const { return client->Bag->GetItem(static_cast<ItemEnum>(id))->Amount(); }
+    void SetItem(int32_t id, int32_t amount) {
+        client->Bag->GetItem(static_cast<ItemEnum>(id))->ChangeAmount(amount - ItemAmount(id));
+    }
     ModLevel& Level() { return *client->Level; }
 
     int64_t now = 1'700'000'000;
