@@ -421,8 +421,9 @@ void ModGame::HiddenBottomDraw(std::vector<TubeInfo>& tubes) {
     const auto count = static_cast<int32_t>(hidden.size());
     const int32_t shown = RandomRange(count / 2 + 1, count);
     for (int32_t i = 0; i < shown; ++i) {
-        hidden[static_cast<std::size_t>(i)]->ShowBottomOnHide = true;
-        hidden[static_cast<std::size_t>(i)]->hideCount = std::max(0, hidden[static_cast<std::size_t>(i)]->Capacity() - 2);
+        TubeInfo& tube = *hidden[static_cast<std::size_t>(i)];
+        tube.ShowBottomOnHide = true;
+        tube.hideCount = std::max(0, tube.Capacity() - 2);
     }
 }
 
@@ -520,7 +521,8 @@ bool ModGame::StartGame(bool isRestart, int32_t addCount) {
     }
     TubeInfos = std::move(tubes);
 
-    if (links.ReportLeaderboard) links.ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(level));
+    if (links.ReportLeaderboard)
+        links.ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(level));
     if (links.LogEvent) {
         const int32_t number = IsSpecial && links.SpecialLevelNumber ? links.SpecialLevelNumber() : level;
         links.LogEvent(IsSpecial ? "Special_Start" : "Level_Start",

@@ -506,7 +506,9 @@ TEST_F(GameTest, AfterALevelChangeTheFirstDueOfferApplies) {
     WriteLevels(3);
     Boot();
     struct Case {
-        const char* due;  // d: daily reward, s: stage-task intro, t: tournament tip, c: chest, p: praise, a: ad allowed, r: remove-ads
+        // d: daily reward, s: stage-task intro, t: tournament tip, c: chest,
+        // p: praise, a: ad allowed, r: remove-ads offer
+        const char* due;
         bool isShow;
         std::vector<int32_t> windows;
         int ads;

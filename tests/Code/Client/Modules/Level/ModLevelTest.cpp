@@ -202,7 +202,9 @@ TEST_F(LadderTest, FinishedPackageEarnsExperienceByItsCleanWins) {
         EXPECT_EQ(Level().LevelGrade, grade) << cleanWins;
         EXPECT_EQ(Level().LevelGradeExp, exp) << cleanWins;
         const auto& dealt = Level().PackageInfo.Levels;
-        EXPECT_EQ(std::count_if(dealt.begin(), dealt.end(), [](const auto& l) { return l.Type == PackageLevelType::Package; }), 5);
+        EXPECT_EQ(std::count_if(dealt.begin(), dealt.end(),
+                                [](const auto& l) { return l.Type == PackageLevelType::Package; }),
+                  5);
         EXPECT_EQ(Level().PackageInfo.CurrentIndex, 0);
     }
 }

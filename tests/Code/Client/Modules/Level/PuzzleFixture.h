@@ -191,7 +191,9 @@ protected:
             for (const auto& [k, v] : params) line += " " + k + "=" + v;
             rec.events.push_back(line);
         };
-        l.ReportLeaderboard = [this](const std::string& b, const std::string& s) { rec.leaderboard.emplace_back(b, s); };
+        l.ReportLeaderboard = [this](const std::string& board, const std::string& score) {
+            rec.leaderboard.emplace_back(board, score);
+        };
         l.OpenBuyProp = [this](int32_t item) { rec.buyProp.push_back(item); };
         l.AddPlayGameCount = [this] { ++rec.playCount; };
         l.IsWaterTask = [this] { return rec.waterTask; };
