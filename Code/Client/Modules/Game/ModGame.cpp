@@ -142,7 +142,7 @@ void ModGame::InitInfo(const JObjectPtr& info, Callback onDone) {
         LogError("saved board has a damaged tube; the level starts afresh");
         TubeInfos.clear();
     }
-    for (const auto& entry : *save->At("Actions")->OptArray()) {
+    for (const auto list = save->At("Actions")->OptArray(); const auto& entry : *list) {
         auto array = entry->GetArray();
         if (!array) continue;
         GameAction action = GameAction::FromJson(*array);
@@ -158,7 +158,7 @@ void ModGame::InitInfo(const JObjectPtr& info, Callback onDone) {
     CurrentOperationNumber = save->At("CurrentOperationNumber")->OptInt(0);
     RefreshCount = std::max(0, save->At("RefreshCount")->OptInt(0));
     auto shuffled = JArray::New();
-    for (const auto& entry : *save->At("ShuffledTubes")->OptArray()) {
+    for (const auto list = save->At("ShuffledTubes")->OptArray(); const auto& entry : *list) {
         if (auto object = entry->GetObject(); object && IsSoundTube(TubeInfo(*object))) shuffled->Add(object);
     }
     ShuffledTubes = shuffled;
@@ -178,10 +178,10 @@ void ModGame::InitInfo(const JObjectPtr& info, Callback onDone) {
     Auto3DThemeCurrentLevel = save->At("Auto3DThemeCurrentLevel")->OptBool(false);
     Auto3DThemeNormalRemain = save->At("Auto3DThemeNormalRemain")->OptInt(-1);
     Auto3DThemeContinuousRemain = save->At("Auto3DThemeContinuousRemain")->OptInt(0);
-    for (const auto& id : *save->At("RecentCurtainLevelIds")->OptArray()) {
+    for (const auto list = save->At("RecentCurtainLevelIds")->OptArray(); const auto& id : *list) {
         if (auto value = id->GetInt()) RecentCurtainLevelIds.push_back(*value);
     }
-    for (const auto& prefix : *save->At("RecentCurtainConfigPrefixes")->OptArray()) {
+    for (const auto list = save->At("RecentCurtainConfigPrefixes")->OptArray(); const auto& prefix : *list) {
         if (auto value = prefix->GetString()) RecentCurtainConfigPrefixes.push_back(*value);
     }
     IModBase::InitInfo(info, std::move(onDone));

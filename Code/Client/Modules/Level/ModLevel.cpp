@@ -49,7 +49,7 @@ const std::map<LevelGrade, std::array<int32_t, 6>> LevelPackageInfo::GradeExp = 
 };
 
 LevelPackageInfo::LevelPackageInfo(const JObject& json) {
-    for (const auto& entry : *json.At("Levels")->OptArray()) {
+    for (const auto list = json.At("Levels")->OptArray(); const auto& entry : *list) {
         auto pair = entry->GetArray();
         if (!pair || pair->Count() < 1) continue;  // not a [LevelId, Type] pair
         PackageLevel level;
@@ -128,7 +128,7 @@ void ModLevel::InitInfo(const JObjectPtr& info, Callback onDone) {
     WinCount = std::max(0, save->At("WinCount")->OptInt(0));
     WinStreak = std::max(0, save->At("WinStreak")->OptInt(0));
     FailStreak = std::max(0, save->At("LoseStreak")->OptInt(0));
-    for (const auto& id : *save->At("RecentLevelIds")->OptArray()) {
+    for (const auto list = save->At("RecentLevelIds")->OptArray(); const auto& id : *list) {
         if (auto value = id->GetInt()) RecentLevelIds.push_back(*value);
     }
     while (static_cast<int32_t>(RecentLevelIds.size()) > RecentLevelCount) RecentLevelIds.erase(RecentLevelIds.begin());
