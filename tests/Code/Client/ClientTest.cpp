@@ -81,9 +81,6 @@ public:
     int updates = 0;
 };
 
-// The probe's entry in a written document; real modules write theirs too.
-std::string ProbeEntry(const std::string& text) { return JObject::OptParse(text)->At("ModProbe")->ToString(); }
-
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
