@@ -28,11 +28,6 @@ struct GameLinks {
     // The game's table database; none: every table reads empty.
     std::shared_ptr<TableAccess> Tables;
 
-    // Configuration values by their names ("unlock_win_streak",
-    // "unlock_stage_task", "is_show_remove", "ADPolicyEnable" as 0/1);
-    // unset: the fallback given by the caller.
-    std::function<int32_t(const std::string& name, int32_t fallback)> Config;
-
     // Native bridge and analytics.
     std::function<void(const std::string& board, const std::string& score)> ReportLeaderboard;
     std::function<void(const std::string& name, const AnalyticsParams& params)> LogEvent;

@@ -31,9 +31,10 @@ ModLevel* Level() { return Client::Inst ? Client::Inst->Level : nullptr; }
 int32_t NowLevel() { return Level() ? Level()->NowLevel : 1; }
 int32_t UnlockedLevel() { return Level() ? Level()->UnlockedLevel : 1; }
 
-int32_t ConfigValue(const std::string& name, int32_t fallback) {
-    const auto& config = Links().Config;
-    return config ? config(name, fallback) : fallback;
+// The configuration module, or its shipped values while there is no client.
+const ModConfig& Config() {
+    static const ModConfig shipped;
+    return Client::Inst && Client::Inst->Config ? *Client::Inst->Config : shipped;
 }
 
 bool Ask(const std::function<bool()>& fn) { return fn && fn(); }
@@ -226,7 +227,7 @@ JObjectPtr ModGame::ToJson() {
 
 // --- derived values -----------------------------------------------------------
 
-bool ModGame::IsWinStreakUnlock() const { return UnlockedLevel() >= ConfigValue("unlock_win_streak", 13); }
+bool ModGame::IsWinStreakUnlock() const { return UnlockedLevel() >= Config().unlock_win_streak; }
 
 bool ModGame::IsAuto3DThemeEligibleLevel() const { return !IsSpecial && !IsPet && NowLevel() > 9; }
 
@@ -560,7 +561,7 @@ void ModGame::RestartGame(bool isRestart, const std::string& placement, bool sho
 
 void ModGame::NextLevel(bool showInterAd) {
     if (Level()) Level()->NowLevel = Level()->UnlockedLevel;
-    RestartGame(false, "NextLevel", showInterAd && ConfigValue("ADPolicyEnable", 0) == 0);
+    RestartGame(false, "NextLevel", showInterAd && !Config().ADPolicyEnable);
 }
 
 void ModGame::OnGameWin() {

@@ -20,9 +20,9 @@ namespace {
 void Log(const std::string& line) { Client::Log("[ModLevel] " + line); }
 void LogError(const std::string& line) { Client::LogError("[ModLevel] " + line); }
 
-int32_t ConfigValue(const std::string& name, int32_t fallback) {
-    const auto& config = Links().Config;
-    return config ? config(name, fallback) : fallback;
+const ModConfig& Config() {
+    static const ModConfig shipped;
+    return Client::Inst && Client::Inst->Config ? *Client::Inst->Config : shipped;
 }
 
 LevelGrade ReadGrade(int32_t value) {
@@ -269,7 +269,7 @@ void ModLevel::OnGameWin() {
     const int32_t coins = hideLevel ? ConstDefine::HIDE_LEVEL_REWARD_COIN : ConstDefine::LEVEL_REWARD_COIN;
     if (Client::Inst && Client::Inst->Bag) Client::Inst->Bag->AddItem(ItemEnum::Coin, coins, "Main");
 
-    if (UnlockedLevel == ConfigValue("unlock_stage_task", 9) && links.StartStageTasks) links.StartStageTasks();
+    if (UnlockedLevel == Config().unlock_stage_task && links.StartStageTasks) links.StartStageTasks();
 
     SaveInfo(true);
     LevelComplete(coins);
@@ -277,7 +277,7 @@ void ModLevel::OnGameWin() {
 
 void ModLevel::LevelComplete(int32_t coins) {
     const auto& links = Links();
-    if (ConfigValue("ADPolicyEnable", 0) != 0 && links.RequestInterAd) links.RequestInterAd("GameWin");
+    if (Config().ADPolicyEnable && links.RequestInterAd) links.RequestInterAd("GameWin");
 
     auto msg = JObject::New();
     msg->Set("Coin", coins);

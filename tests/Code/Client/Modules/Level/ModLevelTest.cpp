@@ -71,6 +71,32 @@ TEST_F(LadderTest, WinPaysStarsCoinsAndOpensTheFrontierWindow) {
     }
 }
 
+TEST_F(LadderTest, AdPolicyAndStageTasksFollowTheConfiguration) {
+    WriteLevels(20);
+    Boot();
+    std::vector<std::string> requested;
+    std::vector<std::pair<std::string, bool>> shown;
+    int stageTaskStarts = 0;
+    Links().RequestInterAd = [&](const std::string& placement) { requested.push_back(placement); };
+    Links().CanShowInterAd = [&](const std::string&) { return true; };
+    Links().ShowInterAd = [&](const std::string& placement, std::function<void()>) {
+        shown.emplace_back(placement, true);
+    };
+    Links().StartStageTasks = [&] { ++stageTaskStarts; };
+    client->Config->unlock_stage_task = 8;
+    for (bool policy : {false, true}) {
+        client->Config->ADPolicyEnable = policy;
+        requested.clear();
+        shown.clear();
+        At(7);
+        Win();
+        EXPECT_EQ(requested, policy ? std::vector<std::string>{"GameWin"} : std::vector<std::string>{}) << policy;
+        Game().NextLevel(true);
+        EXPECT_EQ(shown.size(), policy ? 0u : 1u) << "the win's interstitial stands in for the next level's";
+    }
+    EXPECT_EQ(stageTaskStarts, 2) << "reaching level 8 starts the stage tasks";
+}
+
 TEST_F(LadderTest, CleanWinNeedsFewRestartsAndFewPours) {
     // Reference 4 pours: up to 6 pours are clean.
     EXPECT_TRUE(ModLevel::IsCleanWin(2, 6, 4));

@@ -132,7 +132,6 @@ struct Recorded {
     bool waterTask = false;
     bool tournamentStars = false;
     bool sceneIsOver = false;
-    std::map<std::string, int32_t> config;
 };
 
 class PuzzleFixture : public ::testing::Test {
@@ -182,10 +181,6 @@ protected:
         }
         auto& l = Links();
         l.Tables = std::make_shared<TableAccess>(scratch / "game.db");
-        l.Config = [this](const std::string& name, int32_t fallback) {
-            auto it = rec.config.find(name);
-            return it == rec.config.end() ? fallback : it->second;
-        };
         l.LogEvent = [this](const std::string& name, const AnalyticsParams& params) {
             std::string line = name;
             for (const auto& [k, v] : params) line += " " + k + "=" + v;
