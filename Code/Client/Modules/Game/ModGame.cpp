@@ -7,6 +7,7 @@
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameRandom.h"
 #include "Client/Modules/Level/ModLevel.h"
 #include "Tovalen/Plugin/Util/Utility.h"
@@ -522,13 +523,11 @@ bool ModGame::StartGame(bool isRestart, int32_t addCount) {
     }
     TubeInfos = std::move(tubes);
 
-    if (links.ReportLeaderboard)
-        links.ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(level));
-    if (links.LogEvent) {
-        const int32_t number = IsSpecial && links.SpecialLevelNumber ? links.SpecialLevelNumber() : level;
-        links.LogEvent(IsSpecial ? "Special_Start" : "Level_Start",
-                       {{"u_level", std::to_string(number)}, {"start_type", isRestart ? "Restart" : "New"}});
-    }
+    if (Client::Inst && Client::Inst->Vask)
+        Client::Inst->Vask->ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(level));
+    const int32_t number = IsSpecial && links.SpecialLevelNumber ? links.SpecialLevelNumber() : level;
+    (IsSpecial ? LogEvent::Special_Start : LogEvent::Level_Start)
+        .Report({"u_level", number, "start_type", isRestart ? "Restart" : "New"});
     Log("level " + std::to_string(level) + " started (row " + std::to_string(row->Id) + ")");
     SaveInfo(true);
     return true;

@@ -6,6 +6,7 @@
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameRandom.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
@@ -228,7 +229,7 @@ void ModLevel::OnGameWin() {
     const auto row = GetLevel(NowLevel);
     const bool hideLevel = IsHideLevel();  // before the ladder moves on
 
-    if (links.LogEvent) links.LogEvent("Level_Success", {{"u_level", std::to_string(NowLevel)}});
+    LogEvent::Level_Success.Report({"u_level", NowLevel});
 
     RecentLevelIds.push_back(row ? row->Level : 0);
     while (static_cast<int32_t>(RecentLevelIds.size()) > RecentLevelCount) RecentLevelIds.erase(RecentLevelIds.begin());
@@ -247,8 +248,8 @@ void ModLevel::OnGameWin() {
         if (PackageInfo.HasCurrent() &&
             PackageInfo.Levels[static_cast<std::size_t>(PackageInfo.CurrentIndex)].Type == PackageLevelType::Package)
             PackageInfo.WinCount += 1;
-        if (links.ReportLeaderboard)
-            links.ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(UnlockedLevel));
+        if (Client::Inst && Client::Inst->Vask)
+            Client::Inst->Vask->ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(UnlockedLevel));
     }
 
     if (NowLevel > MaxLevel) {
