@@ -78,9 +78,6 @@ struct GameLinks {
     std::function<void()> SceneRestartGame;
     std::function<bool()> SceneIsOver;
     std::function<void()> SceneCurtainsOpened;
-
-    // Effects player.
-    std::function<void(const std::string& clip)> PlaySound;
 };
 
 // The one set of links of the process.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Audio/AudioClipPath.h"
+#include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
@@ -291,7 +293,7 @@ void ModLevel::LevelComplete(int32_t coins) {
         msg->Set("AdMultiple", true);
     }
     if (links.OpenWindow) links.OpenWindow(window, msg);
-    if (links.PlaySound) links.PlaySound("Game_Win");
+    if (auto* audio = Audio::AudioManager::Instance()) audio->SfxPlayer.Play(Audio::AudioClipPath::Game_Win);
 }
 
 void ModLevel::AddGradeExp(int32_t exp) {

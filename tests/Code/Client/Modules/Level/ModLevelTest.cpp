@@ -67,7 +67,6 @@ TEST_F(LadderTest, WinPaysStarsCoinsAndOpensTheFrontierWindow) {
         EXPECT_EQ(ItemAmount(1001) - coins, c.coins) << c.level;
         ASSERT_EQ(rec.windows, std::vector<int32_t>{c.window}) << c.level;
         EXPECT_EQ(rec.windowMsgs[0].second->At("Coin")->OptInt(0), c.coins);
-        EXPECT_EQ(rec.sounds, std::vector<std::string>{"Game_Win"});
         EXPECT_EQ(Events().front(), "Level_Success,{\"u_level\":" + std::to_string(c.level) + "}");
     }
 }

@@ -125,7 +125,6 @@ struct Recorded {
     std::vector<std::pair<int32_t, Plugin::Json::JObjectPtr>> windowMsgs;
     std::vector<int32_t> buyProp;
     std::vector<int32_t> winStars, chestStars;
-    std::vector<std::string> sounds;
     int sceneRestarts = 0;
     int playCount = 0;
     bool waterTask = false;
@@ -195,7 +194,6 @@ protected:
         };
         l.SceneRestartGame = [this] { ++rec.sceneRestarts; };
         l.SceneIsOver = [this] { return rec.sceneIsOver; };
-        l.PlaySound = [this](const std::string& clip) { rec.sounds.push_back(clip); };
 
         client = std::make_unique<Client>(*app, archive);
         client->PreLoad();
