@@ -218,10 +218,10 @@ JObjectPtr ModGame::ToJson() {
     json->Set("Auto3DThemeNormalRemain", Auto3DThemeNormalRemain);
     json->Set("Auto3DThemeContinuousRemain", Auto3DThemeContinuousRemain);
     auto ids = JArray::New();
-    for (int32_t id : RecentCurtainLevelIds) ids->Add(id);
+    ids->AddRange(RecentCurtainLevelIds);
     json->Set("RecentCurtainLevelIds", ids);
     auto prefixes = JArray::New();
-    for (const auto& prefix : RecentCurtainConfigPrefixes) prefixes->Add(prefix);
+    prefixes->AddRange(RecentCurtainConfigPrefixes);
     json->Set("RecentCurtainConfigPrefixes", prefixes);
     return json;
 }

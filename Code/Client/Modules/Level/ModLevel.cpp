@@ -167,7 +167,7 @@ JObjectPtr ModLevel::ToJson() {
     json->Set("WinStreak", WinStreak);
     json->Set("LoseStreak", FailStreak);
     auto recent = JArray::New();
-    for (int32_t id : RecentLevelIds) recent->Add(id);
+    recent->AddRange(RecentLevelIds);
     json->Set("RecentLevelIds", recent);
     json->Set("PackageInfo", PackageInfo.ToJson());
     json->Set("LevelGrade", static_cast<int32_t>(LevelGrade));
