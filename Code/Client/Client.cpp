@@ -15,7 +15,7 @@ using Plugin::Json::JObject;
 using Plugin::Util::ForEachAsync;
 
 Client::Client(Engine::App& app, std::shared_ptr<IArchiveStore> archive)
-    : app_(app), archive_(archive ? std::move(archive) : std::make_shared<EmptyArchiveStore>()) {
+    : app_(app), archive_(std::move(archive)) {
     AllModInfo = JObject::New();
     app_.Platform().SetVSync(false);
     app_.SetTargetFrameRate(60);
@@ -42,8 +42,12 @@ Client::~Client() {
     if (Inst == this) Inst = nullptr;
 }
 
-void Client::SetArchive(std::shared_ptr<IArchiveStore> archive) {
-    archive_ = archive ? std::move(archive) : std::make_shared<EmptyArchiveStore>();
+void Client::SetArchive(std::shared_ptr<IArchiveStore> archive) { archive_ = std::move(archive); }
+
+IArchiveStore& Client::Store() {
+    if (archive_) return *archive_;
+    // Reads and writes happen only from InitStart on, after PreLoad built the roster.
+    return *Archive;
 }
 
 void Client::Log(std::string_view info) {
@@ -112,8 +116,8 @@ Routine Client::InfoStage(Client& self) {
 void Client::LoadAllInfo() {
     // Only an unparsable primary text falls back: a missing primary file
     // reads as "{}", an empty document, and the backup is not consulted.
-    Plugin::Json::JObjectPtr doc = JObject::OptParse(archive_->GetArchive(false), nullptr);
-    if (!doc) doc = JObject::OptParse(archive_->GetArchive(true));
+    Plugin::Json::JObjectPtr doc = JObject::OptParse(Store().GetArchive(false), nullptr);
+    if (!doc) doc = JObject::OptParse(Store().GetArchive(true));
     AllModInfo = doc;
 }
 
@@ -175,7 +179,7 @@ void Client::SaveInfo(const std::string& modName, const JObject& modInfo, bool s
     const int64_t now = Plugin::Util::Utility::Stamp_NowDateTime();
     if (now - LastSaveInfoTime > 1) {
         LastSaveInfoTime = now;
-        archive_->SaveArchive(AllModInfo->ToString(), false);
+        Store().SaveArchive(AllModInfo->ToString(), false);
         return;
     }
     Engine::Scheduler& scheduler = app_.GetScheduler();
@@ -193,7 +197,7 @@ void Client::SaveInfo(const std::string& modName, const JObject& modInfo, bool s
 void Client::SaveAllInfo() {
     if (!IsInited()) return;
     for (IModBase* mod : mods) mod->SaveInfo(false);
-    archive_->SaveArchive(AllModInfo->ToString(), false);
+    Store().SaveArchive(AllModInfo->ToString(), false);
 }
 
 void Client::OnPause(bool pauseState) {
