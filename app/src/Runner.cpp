@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Tovalen/Engine/Scene/UiDump.h"
+#include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Log.h"
@@ -24,7 +25,10 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+    client_.reset();  // its last save needs the key folder set below
+    if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
+}
 
 bool Runner::Start() {
     Sdl::SdlPlatformDef platformDef;
@@ -51,6 +55,7 @@ bool Runner::Start() {
     settings.deviceTime = options_.deviceTime;
     settings.multiTouch = false;
     app_ = std::make_unique<Engine::App>(*platform_, settings);
+    StartClient();
 
     Engine::SceneDef sceneDef;
     sceneDef.canvasWidth = kCanvasWidth;
@@ -86,6 +91,17 @@ bool Runner::Start() {
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;
+}
+
+void Runner::StartClient() {
+    // The save cipher's key is an asset: it comes from the same folder as the art.
+    if (!options_.assetsDir.empty()) {
+        Plugin::Security::AESKey::SetAssetRoot(options_.assetsDir);
+        keyRootSet_ = true;
+    }
+    client_ = std::make_unique<GameClient::Client>(*app_);
+    client_->PreLoad();
+    client_->InitStart([] { Log::LogInfo("[App] client ready"); }, {});
 }
 
 void Runner::UpdateMapping() {
@@ -241,6 +257,8 @@ int Runner::RunToEnd() {
         !Screenshot(options_.screenshotFile, options_.screenshotWidth, options_.screenshotHeight))
         ++failures;
     if (!options_.uiDumpFile.empty() && !WriteUiDump(options_.uiDumpFile)) ++failures;
+    // The end of a scripted or timed run is the program quitting: the game saves.
+    if (!app_->IsQuitting()) app_->RequestQuit();
 
     char line[160];
     std::snprintf(line, sizeof line, "[App] %d frames drawn on %s, full frame %.2f ms mean, %u draw calls, %u triangles",
