@@ -44,10 +44,22 @@ Client::~Client() {
 
 void Client::SetArchive(std::shared_ptr<IArchiveStore> archive) { archive_ = std::move(archive); }
 
+namespace {
+
+// Before PreLoad built the roster there is no archive module: nothing is stored.
+class NoArchive final : public IArchiveStore {
+public:
+    std::string GetArchive(bool) override { return "{}"; }
+    void SaveArchive(const std::string&, bool) override {}
+};
+
+}  // namespace
+
 IArchiveStore& Client::Store() {
     if (archive_) return *archive_;
-    // Reads and writes happen only from InitStart on, after PreLoad built the roster.
-    return *Archive;
+    if (Archive) return *Archive;
+    static NoArchive none;
+    return none;
 }
 
 void Client::Log(std::string_view info) {
