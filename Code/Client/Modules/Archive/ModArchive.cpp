@@ -13,6 +13,8 @@
 namespace Tovalen::GameClient {
 
 namespace fs = std::filesystem;
+using Plugin::Json::JObject;
+using Plugin::Json::JObjectPtr;
 using Plugin::Security::AESUtil;
 
 namespace {
@@ -29,12 +31,27 @@ bool LooksPlain(std::string_view text) {
 }  // namespace
 
 ModArchive::~ModArchive() {
+    if (http_) http_->Cancel(download_);
     if (!timers_) return;
     timers_->Cancel(TweenArchiveBackUp);
     timers_->Cancel(deleteTip_);
+    timers_->Cancel(reloadAfterDownload_);
 }
 
 void ModArchive::SetHooks(ArchiveHooks hooks) { hooks_ = std::move(hooks); }
+
+void ModArchive::SetCloud(ArchiveCloud cloud) { cloud_ = std::move(cloud); }
+
+void ModArchive::ClearUserId() {
+    if (hooks_.clearUserId) hooks_.clearUserId();
+}
+
+int32_t ModArchive::UnlockedLevel() const { return hooks_.unlockedLevel ? hooks_.unlockedLevel() : 0; }
+
+std::string ModArchive::FullPath(const std::string& name) const {
+    const std::optional<fs::path> path = Folder().PathOf(name);
+    return path ? path->string() : std::string();
+}
 
 const Engine::DataFolder& ModArchive::Folder() const { return Client::Inst->GetApp().Data(); }
 
@@ -86,7 +103,7 @@ std::optional<std::string> ModArchive::StoredForm(const std::string& archive, bo
 std::string ModArchive::GetArchive(bool isBackUp) {
     if (IsSignIn() && !Folder().Exists(ArchiveCloudPath())) {
         Client::Log("[ModArchive] no file for the signed-in player; signed out locally");
-        if (hooks_.clearUserId) hooks_.clearUserId();
+        ClearUserId();
     }
     const std::string name = isBackUp ? ArchiveBackUpCloudPath() : ArchiveCloudPath();
     const std::optional<fs::path> path = Folder().PathOf(name);
@@ -186,7 +203,12 @@ void ModArchive::DeleteArchive(const std::string& userID, bool isAll) {
         FinishDelete(true);
         return;
     }
-    DeleteCloudFile([this](bool success) { FinishDelete(success); });
+    const ArchiveCloud::Answer answer =
+        Guard([this](const JObjectPtr& result) { FinishDelete(result && result->Get("Status")->OptBool(false)); });
+    if (cloud_.deleteFile)
+        cloud_.deleteFile(ArchiveName(), answer);
+    else
+        answer(nullptr);
 }
 
 void ModArchive::FinishDelete(bool success) {
@@ -208,10 +230,108 @@ void ModArchive::FinishDelete(bool success) {
         Engine::TimeKind::Unscaled);
 }
 
-void ModArchive::DeleteCloudFile(std::function<void(bool)> onDone) {
-    // No native SDK in the roster yet: the cloud file stays, so nothing local goes.
-    Client::LogError("[ModArchive] cloud file not deleted: no SDK");
-    onDone(false);
+void ModArchive::CheckArchive(bool isWaitting) {
+    if (!IsSignIn() || isChecking) return;
+    isChecking = true;
+    isShowWait = isWaitting;
+    if (isWaitting) ShowTip(Localize("Loading") + "...");
+    const ArchiveCloud::Answer answer = Guard([this, isWaitting](const JObjectPtr& metadata) {
+        if (isWaitting) HideTip();
+        if (!metadata) {
+            // No cloud file yet: this device's signed-out progress becomes it.
+            isChecking = false;
+            isShowWait = false;
+            UploadArchive(true, nullptr);
+            return;
+        }
+        if (Folder().Exists(ArchiveCloudPath())) {
+            const int32_t cloudLevel = metadata->Get("Level")->OptInt(0);
+            if (UnlockedLevel() >= cloudLevel) {
+                isChecking = false;
+                isShowWait = false;
+                UploadArchive(false, nullptr);
+                return;
+            }
+        }
+        DownloadArchive(isWaitting);
+    });
+    if (cloud_.getMetadata)
+        cloud_.getMetadata(ArchiveName(), answer);
+    else
+        answer(nullptr);
+}
+
+void ModArchive::UploadArchive(bool isLocal, std::function<void(bool)> onDone) {
+    if (!IsSignIn()) {
+        if (onDone) onDone(false);
+        return;
+    }
+    JObjectPtr metadata = JObject::New();
+    metadata->Set("Level", UnlockedLevel());
+    const ArchiveCloud::Answer answer = Guard([onDone](const JObjectPtr& result) {
+        if (onDone) onDone(result && result->Get("Status")->OptBool(false));
+    });
+    const std::string path = FullPath(isLocal ? ArchiveLocalPath() : ArchiveCloudPath());
+    if (cloud_.upload)
+        cloud_.upload(ArchiveName(), path, metadata, answer);
+    else
+        answer(nullptr);
+    Client::Inst->SaveAllInfo();
+}
+
+void ModArchive::DownloadArchive(bool isWaitting) {
+    if (!IsSignIn()) {
+        isChecking = false;
+        return;
+    }
+    Timers().Cancel(TweenArchiveBackUp);
+    if (isWaitting) ShowTip(Localize("Loading") + "...");
+    const ArchiveCloud::Answer answer = Guard([this, isWaitting](const JObjectPtr& result) {
+        if (isWaitting) HideTip();
+        const std::string url = result ? result->Get("Url")->OptString() : std::string();
+        if (url.empty()) {
+            FailDownload("no address for the cloud file");
+            return;
+        }
+        http_ = &Client::Inst->GetApp().Http();
+        http_->Cancel(download_);
+        Engine::HttpRequest request;
+        request.url = url;
+        download_ = http_->Get(std::move(request), Guard([this](const Engine::HttpResponse& response) {
+                                   download_ = {};
+                                   OnDownloaded(response);
+                               }));
+    });
+    if (cloud_.getUrl)
+        cloud_.getUrl(ArchiveName(), answer);
+    else
+        answer(nullptr);
+}
+
+void ModArchive::OnDownloaded(const Engine::HttpResponse& response) {
+    if (!response.ok) {
+        FailDownload(response.error.empty() ? "HTTP status " + std::to_string(response.status) : response.error);
+        return;
+    }
+    // Stored as received, but only when it reads as a document: a broken
+    // cloud file must not replace the player's local progress.
+    const std::optional<std::string> text = ReadableForm(response.body);
+    if (!text || !JObject::OptParse(*text, nullptr)) {
+        FailDownload("the cloud file does not read as a saved document");
+        return;
+    }
+    SaveArchive(response.body, true);
+    timers_ = &Timers();
+    reloadAfterDownload_ = timers_->After(0, [this] {
+        reloadAfterDownload_ = {};
+        ReloadArchive(false);
+    });
+}
+
+void ModArchive::FailDownload(const std::string& why) {
+    Client::LogError("[ModArchive] download failed: " + why + "; signed out locally");
+    ClearUserId();
+    ReloadArchive(false);
 }
 
 }  // namespace Tovalen::GameClient

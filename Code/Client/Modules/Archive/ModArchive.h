@@ -8,14 +8,18 @@
 // Every write goes through a temporary file renamed into place, so a crash
 // leaves the old file or the new one.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Client/IArchiveStore.h"
 #include "Client/IModBase.h"
+#include "Tovalen/Engine/Core/HttpClient.h"
 #include "Tovalen/Engine/Core/Scheduler.h"
+#include "Tovalen/Plugin/Json/JObject.h"
 
 namespace Tovalen::Engine {
 class DataFolder;
@@ -28,10 +32,23 @@ namespace Tovalen::GameClient {
 struct ArchiveHooks {
     std::function<std::string()> userId;        // empty: not signed in
     std::function<void()> clearUserId;          // signs the player out locally
+    std::function<int32_t()> unlockedLevel;     // the level module's UnlockedLevel
     std::function<std::string(std::string_view)> localize;
     std::function<void(const std::string&)> showTip;  // the waiting tip with a text
     std::function<void(const std::string&)> setTipText;
     std::function<void()> hideTip;
+};
+
+// The native SDK's cloud-file calls. An answer is the SDK's object, or none
+// (failure, or no cloud file for the metadata).
+struct ArchiveCloud {
+    using Answer = std::function<void(const Plugin::Json::JObjectPtr&)>;
+    std::function<void(const std::string& fileName, Answer)> getMetadata;
+    std::function<void(const std::string& fileName, const std::string& filePath,
+                       const Plugin::Json::JObjectPtr& metadata, Answer)>
+        upload;
+    std::function<void(const std::string& fileName, Answer)> getUrl;
+    std::function<void(const std::string& fileName, Answer)> deleteFile;
 };
 
 class ModArchive : public IModBase, public IArchiveStore {
@@ -49,6 +66,7 @@ public:
     Engine::TimerHandle TweenArchiveBackUp;
 
     void SetHooks(ArchiveHooks hooks);
+    void SetCloud(ArchiveCloud cloud);
 
     // The user id when signed in with a plain name; empty otherwise. An id
     // that could leave the data folder (separators, "." or "..") is refused
@@ -68,6 +86,17 @@ public:
     // unreadable or does not decrypt, so the client falls back to the backup.
     std::string GetArchive(bool isBackUp) override;
     void SaveArchive(const std::string& archive, bool isDownload) override;
+    // Signed in: reconciles the local and the cloud copy; the one with the
+    // higher level wins, ties go to the device. isWaitting shows the waiting
+    // tip and holds ordinary saves back until the check is over.
+    void CheckArchive(bool isWaitting);
+    // Uploads the signed-out file (isLocal) or the working file as the
+    // player's cloud file with {"Level": UnlockedLevel}; onDone(success) may be empty.
+    void UploadArchive(bool isLocal, std::function<void(bool)> onDone);
+    // Fetches the player's cloud file, stores it and reloads all modules. A
+    // failed fetch, or a file that does not read as a document, signs the
+    // player out locally and reloads from the local files.
+    void DownloadArchive(bool isWaitting);
     // Clears the check flags and reloads all saved information.
     void ReloadArchive(bool isChangeTip);
     // Without isAll: deletes the folder of userID (spaces removed). With
@@ -94,10 +123,25 @@ private:
     void SetTipText(const std::string& text) const;
     void HideTip() const;
     void FinishDelete(bool success);
-    // Asks the SDK to delete the player's cloud file; onDone(success).
-    void DeleteCloudFile(std::function<void(bool)> onDone);
+    void ClearUserId();
+    int32_t UnlockedLevel() const;
+    std::string FullPath(const std::string& name) const;
+    void OnDownloaded(const Engine::HttpResponse& response);
+    void FailDownload(const std::string& why);
+    // Runs fn unless this module is gone by then.
+    template <class Fn>
+    auto Guard(Fn fn) {
+        return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)](auto&&... args) {
+            if (alive.lock()) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
 
     ArchiveHooks hooks_;
+    ArchiveCloud cloud_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Engine::HttpClient* http_ = nullptr;  // where download_ runs
+    Engine::HttpHandle download_;
+    Engine::TimerHandle reloadAfterDownload_;
     Engine::Scheduler* timers_ = nullptr;  // where the timers below were set
     Engine::TimerHandle deleteTip_;        // hides the delete result, then deletes
     mutable std::string refusedId_;        // logged once per refused id

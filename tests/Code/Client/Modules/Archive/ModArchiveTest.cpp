@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Client/Client.h"
 #include "TestSupport.h"
@@ -20,6 +23,8 @@ using Tovalen::Engine::App;
 using Tovalen::Engine::AppSettings;
 using Tovalen::Engine::ClockMode;
 using Tovalen::Engine::ScriptedPlatform;
+using Tovalen::Plugin::Json::JObject;
+using Tovalen::Plugin::Json::JObjectPtr;
 using Tovalen::Plugin::Security::AESKey;
 using Tovalen::Plugin::Security::AESUtil;
 using Tovalen::Plugin::Util::DeviceClock;
@@ -274,6 +279,246 @@ TEST_F(ArchiveTest, WaitingCheckHoldsOrdinarySavesButNotDownloads) {
     EXPECT_FALSE(Raw("AllModInfo"));
     archive->SaveArchive(kDoc, true);
     EXPECT_EQ(Raw("AllModInfo"), kDoc);
+}
+
+}  // namespace
+
+namespace {
+
+// The SDK's cloud calls, answered by the test when it chooses.
+struct FakeCloud {
+    std::vector<std::string> calls;  // "metadata NAME", "upload NAME PATH META", "url NAME", "delete NAME"
+    ArchiveCloud::Answer pending;
+
+    ArchiveCloud Bind() {
+        ArchiveCloud c;
+        c.getMetadata = [this](const std::string& name, ArchiveCloud::Answer a) { Ask("metadata " + name, a); };
+        c.upload = [this](const std::string& name, const std::string& path, const JObjectPtr& meta,
+                          ArchiveCloud::Answer a) { Ask("upload " + name + " " + path + " " + meta->ToString(), a); };
+        c.getUrl = [this](const std::string& name, ArchiveCloud::Answer a) { Ask("url " + name, a); };
+        c.deleteFile = [this](const std::string& name, ArchiveCloud::Answer a) { Ask("delete " + name, a); };
+        return c;
+    }
+    void Ask(std::string call, ArchiveCloud::Answer a) {
+        calls.push_back(std::move(call));
+        pending = std::move(a);
+    }
+    void Answer(const char* json) {
+        ASSERT_TRUE(pending);
+        ArchiveCloud::Answer a = std::exchange(pending, {});
+        a(json ? JObject::OptParse(json, nullptr) : nullptr);
+    }
+};
+
+// Signed in as "u42" with a cloud, booted on the player's working file.
+class CloudTest : public ArchiveTest {
+protected:
+    void SetUp() override {
+        ::setenv("NO_PROXY", "127.0.0.1", 1);
+        SignIn("u42");
+        ArchiveHooks hooks;
+        hooks.userId = [this] { return userId; };
+        hooks.clearUserId = [this] {
+            userId.clear();
+            ++signOuts;
+        };
+        hooks.unlockedLevel = [this] { return level; };
+        hooks.showTip = [this](const std::string& t) { tips.push_back("show " + t); };
+        hooks.hideTip = [this] { tips.push_back("hide"); };
+        archive->SetHooks(std::move(hooks));
+        archive->SetCloud(cloud.Bind());
+        Put("AllModInfo", AESUtil::DefaultEncrypt(kBackupDoc));
+        Put("u42/AllModInfo", AESUtil::DefaultEncrypt(kDoc));
+        Boot();
+    }
+    std::string Path(const std::string& name) const { return (scratch / name).string(); }
+
+    FakeCloud cloud;
+    int32_t level = 12;
+    std::vector<std::string> tips;
+};
+
+TEST_F(CloudTest, NoCloudFileMakesTheSignedOutProgressThePlayersCloudFile) {
+    fs::remove(scratch / "u42/AllModInfo");
+    archive->CheckArchive(false);
+    cloud.Answer(nullptr);
+    ASSERT_EQ(cloud.calls.size(), 2u);
+    EXPECT_EQ(cloud.calls[0], "metadata u42/AllModInfo");
+    EXPECT_EQ(cloud.calls[1], "upload u42/AllModInfo " + Path("AllModInfo") + R"( {"Level":12})");
+    EXPECT_FALSE(archive->isChecking);
+    EXPECT_TRUE(Raw("u42/AllModInfo")) << "the upload saves all modules into the working file";
+}
+
+TEST_F(CloudTest, HigherLevelWinsAndTiesGoToTheDevice) {
+    struct Case {
+        int32_t local;
+        const char* metadata;
+        bool localFile;
+        const char* second;  // the call after the metadata
+    };
+    const Case cases[] = {
+        {12, R"({"Level":12})", true, "upload"},
+        {13, R"({"Level":12})", true, "upload"},
+        {12, R"({})", true, "upload"},
+        {11, R"({"Level":12})", true, "url"},
+        {99, R"({"Level":1})", false, "url"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.local) + " vs " + c.metadata);
+        if (!c.localFile) fs::remove(scratch / "u42/AllModInfo");
+        level = c.local;
+        cloud.calls.clear();
+        archive->isChecking = false;
+        archive->CheckArchive(false);
+        cloud.Answer(c.metadata);
+        ASSERT_EQ(cloud.calls.size(), 2u);
+        EXPECT_EQ(cloud.calls[1].substr(0, cloud.calls[1].find(' ')), c.second);
+        if (std::string(c.second) == "upload") {
+            EXPECT_EQ(cloud.calls[1], "upload u42/AllModInfo " + Path("u42/AllModInfo") + R"( {"Level":)" +
+                                          std::to_string(c.local) + "}");
+        }
+        EXPECT_EQ(archive->isChecking, std::string(c.second) == "url");
+    }
+}
+
+TEST_F(CloudTest, ChecksOnlySignedInAndOneAtATime) {
+    archive->CheckArchive(false);
+    archive->CheckArchive(false);
+    EXPECT_EQ(cloud.calls.size(), 1u);
+    userId.clear();
+    archive->isChecking = false;
+    archive->CheckArchive(true);
+    EXPECT_EQ(cloud.calls.size(), 1u);
+    EXPECT_TRUE(tips.empty());
+}
+
+TEST_F(CloudTest, UploadAnswerIsItsStatus) {
+    const std::pair<const char*, bool> answers[] = {
+        {R"({"Status":true})", true}, {R"({"Status":false})", false}, {R"({})", false}, {nullptr, false}};
+    for (const auto& [answer, want] : answers) {
+        std::optional<bool> got;
+        archive->UploadArchive(false, [&got](bool ok) { got = ok; });
+        cloud.Answer(answer);
+        EXPECT_EQ(got, want) << (answer ? answer : "no object");
+    }
+    userId.clear();
+    std::optional<bool> got;
+    archive->UploadArchive(false, [&got](bool ok) { got = ok; });
+    EXPECT_EQ(got, false);
+}
+
+TEST_F(CloudTest, DeleteAccountDeletesTheCloudFileFirst) {
+    archive->DeleteArchive("", true);
+    EXPECT_EQ(cloud.calls.back(), "delete u42/AllModInfo");
+    cloud.Answer(nullptr);
+    app->RunSeconds(2.1);
+    EXPECT_TRUE(logs.Has("[ModArchive] tip: Delete Failed"));
+    EXPECT_TRUE(Raw("u42/AllModInfo"));
+    EXPECT_FALSE(archive->isDeleting);
+
+    archive->DeleteArchive("", true);
+    cloud.Answer(R"({"Status":true})");
+    app->RunSeconds(2.1);
+    EXPECT_FALSE(fs::exists(scratch / "u42"));
+    EXPECT_FALSE(Raw("AllModInfo"));
+    EXPECT_TRUE(archive->isDeleting);
+    EXPECT_TRUE(app->IsQuitting());
+}
+
+// The cloud file's address points at a loopback server.
+class DownloadTest : public CloudTest {
+protected:
+    void SetUp() override {
+        server.Get("/file", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, "application/octet-stream");
+        });
+        server.set_keep_alive_max_count(1);  // stop() need not wait out an idle connection
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+        CloudTest::SetUp();
+    }
+    void TearDown() override {
+        server.stop();
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/file"; }
+    // Frames until the download has been handled and the reload is over.
+    void Settle() {
+        for (int i = 0; i < 400 && (app->Http().PendingCount() > 0 || !Client::IsInited() || archive->isChecking);
+             ++i) {
+            app->Http().Wait(5);
+            app->Frame();
+        }
+        app->RunFrames(8);
+    }
+    void CheckThenDownload(const std::string& url) {
+        level = 1;
+        archive->CheckArchive(true);
+        cloud.Answer(R"({"Level":40})");
+        ASSERT_EQ(cloud.calls.back(), "url u42/AllModInfo");
+        cloud.Answer(("{\"Url\":\"" + url + "\"}").c_str());
+        Settle();
+    }
+
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    int status = 200;
+    std::string body;
+};
+
+TEST_F(DownloadTest, CloudCopyIsStoredAsReceivedAndReloaded) {
+    const std::string cloudDoc = R"({"ModLevel":{"UnlockedLevel":40}})";
+    body = AESUtil::DefaultEncrypt(cloudDoc);
+    CheckThenDownload(Url());
+    EXPECT_EQ(Raw("u42/AllModInfo"), body);
+    EXPECT_EQ(client->AllModInfo->ToString(), cloudDoc);
+    EXPECT_FALSE(archive->isChecking);
+    EXPECT_FALSE(archive->isShowWait);
+    EXPECT_EQ(userId, "u42");
+    EXPECT_EQ(tips, (std::vector<std::string>{"show Loading...", "hide", "show Loading...", "hide"}));
+    app->RunSeconds(5.1);
+    EXPECT_EQ(Raw("u42/AllModInfo_BackUp"), body);
+}
+
+TEST_F(DownloadTest, FailedDownloadSignsOutLocallyAndKeepsTheLocalFiles) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        bool goodUrl;
+    };
+    const Case cases[] = {
+        {"no address", 200, "", false},
+        {"HTTP 404", 404, AESUtil::DefaultEncrypt(kDoc), true},
+        {"not a saved document", 200, "<html>oops</html>", true},
+        {"undecryptable", 200, "QUJD", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        userId = "u42";
+        status = c.status;
+        body = c.body;
+        CheckThenDownload(c.goodUrl ? Url() : "");
+        EXPECT_EQ(userId, "");
+        EXPECT_EQ(Decoded("u42/AllModInfo"), kDoc) << "the player's local file is untouched";
+        EXPECT_EQ(client->AllModInfo->ToString(), kBackupDoc) << "reloaded from the signed-out file";
+        EXPECT_FALSE(archive->isChecking);
+        EXPECT_TRUE(logs.Has("[ModArchive] download failed"));
+    }
+}
+
+TEST_F(DownloadTest, NothingListeningIsAFailedDownload) {
+    const std::string url = Url();
+    server.stop();
+    thread.join();
+    thread = std::thread([] {});
+    CheckThenDownload(url);
+    EXPECT_EQ(userId, "");
+    EXPECT_EQ(client->AllModInfo->ToString(), kBackupDoc);
 }
 
 }  // namespace
