@@ -129,7 +129,14 @@ void Client::LoadAllInfo() {
     // Only an unparsable primary text falls back: a missing primary file
     // reads as "{}", an empty document, and the backup is not consulted.
     Plugin::Json::JObjectPtr doc = JObject::OptParse(Store().GetArchive(false), nullptr);
-    if (!doc) doc = JObject::OptParse(Store().GetArchive(true));
+    if (!doc) {
+        LogError("[Client] the saved document does not read; loading the backup");
+        doc = JObject::OptParse(Store().GetArchive(true), nullptr);
+        if (!doc) {
+            LogError("[Client] the backup does not read either; starting from an empty document");
+            doc = JObject::New();
+        }
+    }
     AllModInfo = doc;
 }
 

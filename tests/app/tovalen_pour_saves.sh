@@ -41,6 +41,7 @@ head -c 20 "$data/AllModInfo" >"$work/torn" && mv "$work/torn" "$data/AllModInfo
 printf 'frames 10\nquit\n' >"$work/again.txt"
 "$app" --headless --data-dir "$data" --script "$work/again.txt" >"$work/run2.log" 2>&1 || fail "second run: status $?"
 grep -qF "[Client] Init End" "$work/run2.log" || fail "second run did not boot"
+grep -qF "loading the backup" "$work/run2.log" || fail "second run did not turn to the backup"
 "$save" decode "$data/AllModInfo" >"$work/after.json" 2>&1 || fail "the new save does not decode"
 grep -qF "$entry" "$work/after.json" || fail "the backup's entry is lost: $(cat "$work/after.json")"
 # Every top-level entry of the backup is in the new save.

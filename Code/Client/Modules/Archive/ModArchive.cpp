@@ -128,15 +128,11 @@ std::string ModArchive::GetArchive(bool isBackUp) {
     return std::move(*text);
 }
 
-bool ModArchive::WriteFile(const std::string& name, const std::string& text) const {
-    return Folder().WriteText(name, text);
-}
-
 void ModArchive::SaveArchive(const std::string& archive, bool isDownload) {
     if (isDeleting || (isShowWait && !isDownload)) return;
     std::optional<std::string> stored = StoredForm(archive, isDownload);
     if (!stored) return;
-    WriteFile(ArchiveCloudPath(), *stored);
+    Folder().WriteText(ArchiveCloudPath(), *stored);
 
     // The backup goes with the primary it copies, even if the player signs
     // in or out before it is written.
@@ -146,7 +142,7 @@ void ModArchive::SaveArchive(const std::string& archive, bool isDownload) {
     TweenArchiveBackUp = timers.After(
         BACKUP_DELAY,
         [this, name = ArchiveBackUpCloudPath(), text = std::move(*stored)] {
-            WriteFile(name, text);
+            Folder().WriteText(name, text);
             TweenArchiveBackUp = {};
         },
         Engine::TimeKind::Unscaled);

@@ -116,7 +116,6 @@ public:
 private:
     const Engine::DataFolder& Folder() const;
     Engine::Scheduler& Timers() const;
-    bool WriteFile(const std::string& name, const std::string& text) const;
     bool DeleteUserFolder(const std::string& userID) const;
     std::string Localize(std::string_view text) const;
     void ShowTip(const std::string& text) const;
