@@ -81,6 +81,9 @@ public:
     int updates = 0;
 };
 
+// The probe's entry of a written document; real modules add their own.
+std::string ProbeEntry(const std::string& text) { return JObject::Parse(text)->At("ModProbe")->ToString(); }
+
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
@@ -276,7 +279,7 @@ TEST_F(ClientTest, BurstCollapsesIntoOneDeferredFullSave) {
     probe.n = 1;
     probe.SaveInfo(true);
     ASSERT_EQ(archive->writes.size(), 1u);
-    EXPECT_EQ(archive->writes[0], R"({"ModProbe":{"n":1}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[0]), R"({"n":1})");
 
     probe.n = 2;
     probe.SaveInfo(true);  // same second: deferred
@@ -292,7 +295,7 @@ TEST_F(ClientTest, BurstCollapsesIntoOneDeferredFullSave) {
     now += 1;
     app->RunSeconds(0.2);
     ASSERT_EQ(archive->writes.size(), 2u);
-    EXPECT_EQ(archive->writes[1], R"({"ModProbe":{"n":3}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[1]), R"({"n":3})");
     EXPECT_EQ(client->LastSaveInfoTime, now);
     EXPECT_FALSE(client->TweenSaveInfo);
 }
@@ -317,7 +320,7 @@ TEST_F(ClientTest, PauseSavesResumeOnlyForwardsQuitSaves) {
     platform.PushKind(PlatformEventKind::Pause);
     app->Frame();
     ASSERT_EQ(archive->writes.size(), 1u);
-    EXPECT_EQ(archive->writes[0], R"({"ModProbe":{"n":7}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[0]), R"({"n":7})");
 
     platform.PushKind(PlatformEventKind::Resume);
     app->Frame();
@@ -328,7 +331,7 @@ TEST_F(ClientTest, PauseSavesResumeOnlyForwardsQuitSaves) {
     probe.n = 8;
     app->RequestQuit();
     ASSERT_EQ(archive->writes.size(), 2u);
-    EXPECT_EQ(archive->writes[1], R"({"ModProbe":{"n":8}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[1]), R"({"n":8})");
 }
 
 TEST_F(ClientTest, ReloadSeesTheNewDocumentWithoutReloadingResources) {
