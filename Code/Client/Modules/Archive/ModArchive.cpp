@@ -42,6 +42,28 @@ void ModArchive::SetHooks(ArchiveHooks hooks) { hooks_ = std::move(hooks); }
 
 void ModArchive::SetCloud(ArchiveCloud cloud) { cloud_ = std::move(cloud); }
 
+const ArchiveCloud& ModArchive::Cloud() {
+    // Looked up on each call: the SDK module is the client's, not ours.
+    if (!cloud_.getMetadata)
+        cloud_.getMetadata = [](const std::string& name, ArchiveCloud::Answer a) {
+            Client::Inst->Vask->GetCloudFileMetadata(name, std::move(a));
+        };
+    if (!cloud_.upload)
+        cloud_.upload = [](const std::string& name, const std::string& path, const JObjectPtr& metadata,
+                           ArchiveCloud::Answer a) {
+            Client::Inst->Vask->UploadCloudFile(name, path, metadata, std::move(a));
+        };
+    if (!cloud_.getUrl)
+        cloud_.getUrl = [](const std::string& name, ArchiveCloud::Answer a) {
+            Client::Inst->Vask->GetCloudFileUrl(name, std::move(a));
+        };
+    if (!cloud_.deleteFile)
+        cloud_.deleteFile = [](const std::string& name, ArchiveCloud::Answer a) {
+            Client::Inst->Vask->DeleteCloudFile(name, std::move(a));
+        };
+    return cloud_;
+}
+
 void ModArchive::ClearUserId() {
     if (hooks_.clearUserId) hooks_.clearUserId();
 }
@@ -201,10 +223,7 @@ void ModArchive::DeleteArchive(const std::string& userID, bool isAll) {
     }
     const ArchiveCloud::Answer answer =
         Guard([this](const JObjectPtr& result) { FinishDelete(result && result->Get("Status")->OptBool(false)); });
-    if (cloud_.deleteFile)
-        cloud_.deleteFile(ArchiveName(), answer);
-    else
-        answer(nullptr);
+    Cloud().deleteFile(ArchiveName(), answer);
 }
 
 void ModArchive::FinishDelete(bool success) {
@@ -251,10 +270,7 @@ void ModArchive::CheckArchive(bool isWaitting) {
         }
         DownloadArchive(isWaitting);
     });
-    if (cloud_.getMetadata)
-        cloud_.getMetadata(ArchiveName(), answer);
-    else
-        answer(nullptr);
+    Cloud().getMetadata(ArchiveName(), answer);
 }
 
 void ModArchive::UploadArchive(bool isLocal, std::function<void(bool)> onDone) {
@@ -268,10 +284,7 @@ void ModArchive::UploadArchive(bool isLocal, std::function<void(bool)> onDone) {
         if (onDone) onDone(result && result->Get("Status")->OptBool(false));
     });
     const std::string path = FullPath(isLocal ? ArchiveLocalPath() : ArchiveCloudPath());
-    if (cloud_.upload)
-        cloud_.upload(ArchiveName(), path, metadata, answer);
-    else
-        answer(nullptr);
+    Cloud().upload(ArchiveName(), path, metadata, answer);
     Client::Inst->SaveAllInfo();
 }
 
@@ -298,10 +311,7 @@ void ModArchive::DownloadArchive(bool isWaitting) {
                                    OnDownloaded(response);
                                }));
     });
-    if (cloud_.getUrl)
-        cloud_.getUrl(ArchiveName(), answer);
-    else
-        answer(nullptr);
+    Cloud().getUrl(ArchiveName(), answer);
 }
 
 void ModArchive::OnDownloaded(const Engine::HttpResponse& response) {

@@ -39,8 +39,9 @@ struct ArchiveHooks {
     std::function<void()> hideTip;
 };
 
-// The native SDK's cloud-file calls. An answer is the SDK's object, or none
-// (failure, or no cloud file for the metadata).
+// The native SDK's cloud-file calls; by default those of the client's
+// ModVask. An answer is the SDK's object, or none (failure, or no cloud
+// file for the metadata).
 struct ArchiveCloud {
     using Answer = std::function<void(const Plugin::Json::JObjectPtr&)>;
     std::function<void(const std::string& fileName, Answer)> getMetadata;
@@ -66,6 +67,7 @@ public:
     Engine::TimerHandle TweenArchiveBackUp;
 
     void SetHooks(ArchiveHooks hooks);
+    // Calls left empty go to the client's ModVask.
     void SetCloud(ArchiveCloud cloud);
 
     // The user id when signed in with a plain name; empty otherwise. An id
@@ -122,6 +124,7 @@ private:
     void SetTipText(const std::string& text) const;
     void HideTip() const;
     void FinishDelete(bool success);
+    const ArchiveCloud& Cloud();
     void ClearUserId();
     int32_t UnlockedLevel() const;
     std::string FullPath(const std::string& name) const;

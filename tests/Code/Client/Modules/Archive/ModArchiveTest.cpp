@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "Client/Client.h"
+#include "../Vask/VaskTestSupport.h"
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
+#include "Tovalen/Engine/Native/Platform.h"
 #include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Security/AESUtil.h"
 #include "Tovalen/Plugin/Util/DeviceClock.h"
@@ -34,6 +36,18 @@ namespace {
 
 const std::string kDoc = R"({"ModLevel":{"UnlockedLevel":12},"ModBag":{"Coin":300}})";
 const std::string kBackupDoc = R"({"ModLevel":{"UnlockedLevel":9}})";
+
+// The entries these tests write (ModLevel, ModBag) of a document text, in
+// its order: real modules in the roster add entries of their own.
+std::string TestEntries(const std::optional<std::string>& text) {
+    if (!text) return "<no text>";
+    const JObjectPtr doc = JObject::OptParse(*text, nullptr);
+    if (!doc) return "<not a document>";
+    JObjectPtr kept = JObject::New();
+    for (const std::string& key : doc->Keys())
+        if (key == "ModLevel" || key == "ModBag") kept->Set(key, doc->At(key)->Copy());
+    return kept->ToString();
+}
 
 // A client that keeps its saved state through its own archive module, in a
 // scratch data folder.
@@ -136,12 +150,12 @@ TEST_F(ArchiveTest, DownloadedTextIsStoredByteForByteAlsoInTheBackup) {
 TEST_F(ArchiveTest, PlainJsonIsReadAsItStandsAndSavedEncrypted) {
     Put("AllModInfo", kDoc);
     Boot();
-    EXPECT_EQ(client->AllModInfo->ToString(), kDoc);
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);
     client->SaveAllInfo();
     const std::optional<std::string> raw = Raw("AllModInfo");
     ASSERT_TRUE(raw);
     EXPECT_NE(raw->front(), '{');
-    EXPECT_EQ(ModArchive::ReadableForm(*raw), kDoc);
+    EXPECT_EQ(TestEntries(ModArchive::ReadableForm(*raw)), kDoc);
 }
 
 TEST_F(ArchiveTest, DamagedPrimaryFallsBackToTheBackupThenToAnEmptyDocument) {
@@ -170,7 +184,7 @@ TEST_F(ArchiveTest, DamagedPrimaryFallsBackToTheBackupThenToAnEmptyDocument) {
             client->ReloadInfo(nullptr);
             app->RunFrames(6);
             ASSERT_TRUE(Client::IsInited());
-            EXPECT_EQ(client->AllModInfo->ToString(), backupGood ? kBackupDoc : "{}");
+            EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), backupGood ? kBackupDoc : "{}");
         }
     }
 }
@@ -179,7 +193,7 @@ TEST_F(ArchiveTest, MissingPrimaryIsAnEmptyDocumentAndAnUnreadableOneIsLogged) {
     Put("AllModInfo_BackUp", AESUtil::DefaultEncrypt(kBackupDoc));
     EXPECT_EQ(archive->GetArchive(false), "{}");
     Boot();
-    EXPECT_EQ(client->AllModInfo->ToString(), "{}");
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), "{}");
 
     fs::create_directory(scratch / "AllModInfo");  // a folder where the file should be
     EXPECT_EQ(archive->GetArchive(false), "");
@@ -205,12 +219,12 @@ TEST_F(ArchiveTest, SignedInPlayerHasAFolderOfTheirOwn) {
     Put("AllModInfo", AESUtil::DefaultEncrypt(kBackupDoc));  // the signed-out file
     Put("u42/AllModInfo", AESUtil::DefaultEncrypt(kDoc));
     Boot();
-    EXPECT_EQ(client->AllModInfo->ToString(), kDoc);
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);
     EXPECT_EQ(signOuts, 0);
 
     client->SaveAllInfo();
     app->RunSeconds(5.1);
-    EXPECT_EQ(Decoded("u42/AllModInfo_BackUp"), kDoc);
+    EXPECT_EQ(TestEntries(Decoded("u42/AllModInfo_BackUp")), kDoc);
     EXPECT_EQ(Decoded("AllModInfo"), kBackupDoc) << "the signed-out file is not touched";
 
     // A backup due when the player signs out still goes to their folder.
@@ -226,7 +240,7 @@ TEST_F(ArchiveTest, SignedInWithoutAWorkingFileSignsOutLocally) {
     Put("AllModInfo", AESUtil::DefaultEncrypt(kBackupDoc));
     Boot();
     EXPECT_EQ(signOuts, 1);
-    EXPECT_EQ(client->AllModInfo->ToString(), kBackupDoc);
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kBackupDoc);
 }
 
 TEST_F(ArchiveTest, UserIdThatIsNoPlainNameIsRefused) {
@@ -475,7 +489,7 @@ TEST_F(DownloadTest, CloudCopyIsStoredAsReceivedAndReloaded) {
     body = AESUtil::DefaultEncrypt(cloudDoc);
     CheckThenDownload(Url());
     EXPECT_EQ(Raw("u42/AllModInfo"), body);
-    EXPECT_EQ(client->AllModInfo->ToString(), cloudDoc);
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), cloudDoc);
     EXPECT_FALSE(archive->isChecking);
     EXPECT_FALSE(archive->isShowWait);
     EXPECT_EQ(userId, "u42");
@@ -505,7 +519,7 @@ TEST_F(DownloadTest, FailedDownloadSignsOutLocallyAndKeepsTheLocalFiles) {
         CheckThenDownload(c.goodUrl ? Url() : "");
         EXPECT_EQ(userId, "");
         EXPECT_EQ(Decoded("u42/AllModInfo"), kDoc) << "the player's local file is untouched";
-        EXPECT_EQ(client->AllModInfo->ToString(), kBackupDoc) << "reloaded from the signed-out file";
+        EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kBackupDoc) << "reloaded from the signed-out file";
         EXPECT_FALSE(archive->isChecking);
         EXPECT_TRUE(logs.Has("[ModArchive] download failed"));
     }
@@ -518,7 +532,55 @@ TEST_F(DownloadTest, NothingListeningIsAFailedDownload) {
     thread = std::thread([] {});
     CheckThenDownload(url);
     EXPECT_EQ(userId, "");
-    EXPECT_EQ(client->AllModInfo->ToString(), kBackupDoc);
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kBackupDoc);
+}
+
+// The cloud calls reach the SDK through the client's ModVask, and its
+// answers come back to the archive.
+TEST(ArchiveOverSdk, CheckAndDeleteGoThroughTheBridge) {
+    Tovalen::Testing::ScratchDir scratch;
+    Tovalen::Testing::LogCapture logs;
+    ScriptedPlatform platform;
+    AppSettings settings;
+    settings.clock = ClockMode::Virtual;
+    settings.dataDir = scratch.Path();
+    App app(platform, settings);
+    auto owned = std::make_unique<Tovalen::Testing::ScriptedSdk>();
+    Tovalen::Testing::ScriptedSdk& sdk = *owned;
+    Tovalen::Engine::Native::SetTransport(app, std::move(owned));
+    {
+        Client client(app);
+        client.PreLoad();
+        ArchiveHooks hooks;
+        hooks.userId = [] { return std::string("u42"); };
+        hooks.unlockedLevel = [] { return 12; };
+        client.Archive->SetHooks(hooks);
+        ASSERT_EQ(Tovalen::Plugin::Util::WriteFileAtomic(scratch / "u42/AllModInfo", AESUtil::DefaultEncrypt(kDoc)), "");
+        bool ready = false;
+        client.InitStart([&ready] { ready = true; }, {});
+        for (int i = 0; i < 60 && !ready; ++i) app.Frame();
+        ASSERT_TRUE(ready);
+
+        // The callback id is the last argument of the recorded call.
+        auto lastId = [&sdk] { return std::stoi(sdk.calls.back().substr(sdk.calls.back().rfind(',') + 1)); };
+        client.Archive->CheckArchive(false);
+        ASSERT_EQ(sdk.calls.back().rfind("getCloudFileMetadata(u42/AllModInfo,", 0), 0u) << sdk.calls.back();
+        sdk.PostCallback(lastId(), R"({"Level":3})");
+        app.RunFrames(3);
+        EXPECT_EQ(sdk.calls.back().rfind("uploadCloudFile(u42/AllModInfo," + (scratch / "u42/AllModInfo").string() +
+                                             R"(,{"Level":12},)",
+                                         0),
+                  0u)
+            << sdk.calls.back();
+
+        client.Archive->DeleteArchive("", true);
+        ASSERT_EQ(sdk.calls.back().rfind("deleteCloudFile(u42/AllModInfo,", 0), 0u) << sdk.calls.back();
+        sdk.PostCallback(lastId(), R"({"Status":true})");
+        app.RunSeconds(2.2);
+        EXPECT_FALSE(fs::exists(scratch / "u42"));
+        EXPECT_TRUE(client.Archive->isDeleting);
+    }
+    Tovalen::Engine::Native::ReleaseTransport(app);
 }
 
 }  // namespace
