@@ -1,6 +1,6 @@
 // The client's start-up and saving: booting to ready (every stage of every
-// module in the roster, the saved document read and decrypted from a data
-// folder on disk) with and without the headless program around it, and a
+// module in the roster, the data tables opened and read, the saved document
+// read and decrypted from a data folder on disk) with and without the headless program around it, and a
 // full save of a save-sized document (republish, compact text, encrypt,
 // crash-safe write, backup timer).
 
@@ -13,6 +13,8 @@
 
 #include "BenchDocs.h"
 #include "Client/Client.h"
+#include "Client/Modules/Localization/ModLocalization.h"
+#include "Client/Table/TableAccess.h"
 #include "Runner.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
@@ -74,6 +76,7 @@ void BM_ClientBootToReady(benchmark::State& state) {
     for (auto _ : state) {
         Engine::ScriptedPlatform platform;
         Engine::App app(platform, settings);
+        GameClient::ModLocalization::SetTables(std::make_shared<GameClient::TableAccess>(TOVALEN_GAME_DB));
         Client client(app);
         bool ready = false;
         client.PreLoad();
@@ -86,6 +89,7 @@ void BM_ClientBootToReady(benchmark::State& state) {
         if (!ready || client.AllModInfo->Count() == 0) state.SkipWithError("did not boot with the saved document");
     }
     state.counters["frames"] = frames;
+    GameClient::ModLocalization::SetTables(nullptr);
 }
 BENCHMARK(BM_ClientBootToReady)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
 #include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Json/JArray.h"
@@ -28,6 +29,7 @@ Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 Runner::~Runner() {
     client_.reset();  // its last save needs the key folder set below
     if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
+    if (tables_) GameClient::ModLocalization::SetTables(nullptr);
 }
 
 bool Runner::Start() {
@@ -99,6 +101,9 @@ void Runner::StartClient() {
         Plugin::Security::AESKey::SetAssetRoot(options_.assetsDir);
         keyRootSet_ = true;
     }
+    tables_ = std::make_shared<GameClient::TableAccess>(options_.tablesFile.empty() ? TOVALEN_DEFAULT_GAME_DB
+                                                                                     : options_.tablesFile);
+    GameClient::ModLocalization::SetTables(tables_);
     client_ = std::make_unique<GameClient::Client>(*app_);
     client_->PreLoad();
     client_->InitStart([] { Log::LogInfo("[App] client ready"); }, {});

@@ -10,6 +10,7 @@
 
 #include "AppOptions.h"
 #include "Client/Client.h"
+#include "Client/Table/TableAccess.h"
 #include "Script.h"
 #include "Showcase.h"
 #include "Tovalen/Engine/Audio/Audio.h"
@@ -85,6 +86,7 @@ private:
     Engine::Backend::Sdl::SdlImageDecoder decoder_;
     std::unique_ptr<Engine::Audio::IAudio> audio_;
     std::unique_ptr<Engine::App> app_;
+    std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
     std::unique_ptr<GameClient::Client> client_;  // after the app: gone before it
     bool keyRootSet_ = false;                     // --assets chose the key's folder
     std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first

@@ -30,6 +30,7 @@ for f in AllModInfo AllModInfo_BackUp; do
   [[ $(head -c1 "$work/$f.json") == "{" ]] || fail "$f is not a JSON object"
 done
 ls "$data" | grep -q '\.tmp$' && fail "a temporary file was left behind"
+grep -qF "no table database" "$work/run1.log" && fail "the data tables were not found"
 
 # Give the backup an entry of its own, then damage the primary file.
 doc=$(cat "$work/AllModInfo_BackUp.json")
