@@ -27,7 +27,7 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
-    client_.reset();  // its last save needs the key folder set below
+    client_.reset();  // its last save needs the key folder, reset below
     if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
     if (tables_) GameClient::ModLocalization::SetTables(nullptr);
 }
@@ -57,7 +57,6 @@ bool Runner::Start() {
     settings.deviceTime = options_.deviceTime;
     settings.multiTouch = false;
     app_ = std::make_unique<Engine::App>(*platform_, settings);
-    StartClient();
 
     Engine::SceneDef sceneDef;
     sceneDef.canvasWidth = kCanvasWidth;
@@ -90,6 +89,7 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
+    StartClient();
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;
@@ -105,8 +105,18 @@ void Runner::StartClient() {
                                                                                      : options_.tablesFile);
     GameClient::ModLocalization::SetTables(tables_);
     client_ = std::make_unique<GameClient::Client>(*app_);
+    client_->Host.scene = scene_.get();
+    client_->Host.assets = assets_.get();
     client_->PreLoad();
-    client_->InitStart([] { Log::LogInfo("[App] client ready"); }, {});
+    client_->Item->Tables = tables_.get();
+    client_->Icon->Tables = tables_.get();
+    client_->Icon->Assets = assets_.get();
+    client_->InitStart(
+        [this] {
+            Log::LogInfo("[App] client ready after " + std::to_string(client_->InitProgress) + " of " +
+                         std::to_string(static_cast<int>(client_->TotalProgress)) + " start-up steps");
+        },
+        {});
 }
 
 void Runner::UpdateMapping() {

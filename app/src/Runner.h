@@ -86,12 +86,13 @@ private:
     Engine::Backend::Sdl::SdlImageDecoder decoder_;
     std::unique_ptr<Engine::Audio::IAudio> audio_;
     std::unique_ptr<Engine::App> app_;
-    std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
-    std::unique_ptr<GameClient::Client> client_;  // after the app: gone before it
-    bool keyRootSet_ = false;                     // --assets chose the key's folder
     std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
+    std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
+    // Last: it draws into the scene and loads through the assets, so it goes first.
+    std::unique_ptr<GameClient::Client> client_;
+    bool keyRootSet_ = false;  // --assets chose the key's folder
     Engine::Render::DrawList list_;
     Script script_;
     FrameTiming timing_;

@@ -19,10 +19,9 @@ fail() {
 # Backup written 5 s after the pause's save (at 10 s); the quit saves again.
 printf 'wait 10\npause\nresume\nwait 7\nquit\n' >"$work/session.txt"
 "$app" --headless --data-dir "$data" --script "$work/session.txt" >"$work/run1.log" 2>&1 || fail "first run: status $?"
-for line in "[Client] Init Start" "[Client] Init Resource" "[Client] Load Resource End" "[Client] Init End" \
-  "[ModArchive] InitData" "[ModArchive] InitInfo" "[ModArchive] InitEnd" "[ModCDKey] InitEnd" "[App] client ready"; do
-  grep -qF -- "$line" "$work/run1.log" || fail "first run: no '$line' in the log"
-done
+# Ready is reported after the end stage, with every step of every stage counted.
+ready='client ready after \([0-9]\+\) of \1 start-up steps'
+grep -q "$ready" "$work/run1.log" || fail "first run: not ready after all start-up steps"
 for f in AllModInfo AllModInfo_BackUp; do
   [[ -s $data/$f ]] || { fail "no $f"; continue; }
   [[ $(head -c1 "$data/$f") != "{" ]] || fail "$f is not encrypted"
@@ -30,7 +29,7 @@ for f in AllModInfo AllModInfo_BackUp; do
   [[ $(head -c1 "$work/$f.json") == "{" ]] || fail "$f is not a JSON object"
 done
 ls "$data" | grep -q '\.tmp$' && fail "a temporary file was left behind"
-grep -qF "no table database" "$work/run1.log" && fail "the data tables were not found"
+grep -qiE "no table (database|access)" "$work/run1.log" && fail "the data tables were not found"
 
 # Give the backup an entry of its own, then damage the primary file.
 doc=$(cat "$work/AllModInfo_BackUp.json")
@@ -41,7 +40,7 @@ head -c 20 "$data/AllModInfo" >"$work/torn" && mv "$work/torn" "$data/AllModInfo
 
 printf 'frames 10\nquit\n' >"$work/again.txt"
 "$app" --headless --data-dir "$data" --script "$work/again.txt" >"$work/run2.log" 2>&1 || fail "second run: status $?"
-grep -qF "[Client] Init End" "$work/run2.log" || fail "second run did not boot"
+grep -q "$ready" "$work/run2.log" || fail "second run did not boot"
 grep -qF "loading the backup" "$work/run2.log" || fail "second run did not turn to the backup"
 "$save" decode "$data/AllModInfo" >"$work/after.json" 2>&1 || fail "the new save does not decode"
 grep -qF "$entry" "$work/after.json" || fail "the backup's entry is lost: $(cat "$work/after.json")"

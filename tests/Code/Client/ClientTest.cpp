@@ -81,9 +81,6 @@ public:
     int updates = 0;
 };
 
-// The probe's entry of a written document; real modules add their own.
-std::string ProbeEntry(const std::string& text) { return JObject::Parse(text)->At("ModProbe")->ToString(); }
-
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
@@ -100,11 +97,24 @@ protected:
         client.reset();
         app.reset();
         DeviceClock::Reset();
+        Client::LogEnable = true;
+    }
+
+    // PreLoad, with the log switch on whatever the configuration asset says:
+    // these tests read the stage lines.
+    void PreLoad() {
+        client->PreLoad();
+        Client::LogEnable = true;
+    }
+
+    // The probe's entry in a written document (other modules save too).
+    static std::string ProbeEntry(const std::string& written) {
+        return JObject::OptParse(written)->At("ModProbe")->ToString();
     }
 
     // PreLoad with the probe last in the roster, then InitStart to ready.
     void Boot() {
-        client->PreLoad();
+        PreLoad();
         client->mods.push_back(&probe);
         client->InitStart([this] { ++doneCount; }, [this](float f) { progress.push_back(f); });
         for (int i = 0; i < 20 && doneCount == 0; ++i) app->Frame();
@@ -147,7 +157,7 @@ TEST_F(ClientTest, StartUpSettingsAndSingleInstance) {
 }
 
 TEST_F(ClientTest, RosterInFixedOrder) {
-    client->PreLoad();
+    PreLoad();
     const std::vector<std::string> names = {
         "ModLocalization", "ModConfig", "ModVask", "ModLogin", "ModArchive", "ModNotification",
         "ModIAP", "ModAd", "ModEvent", "ModSystem", "ModAnalytics", "ModIcon", "ModItem",
@@ -194,7 +204,7 @@ TEST_F(ClientTest, BootRunsEveryStageAndProgressEndsAtOne) {
 
 TEST_F(ClientTest, StagesWaitAFrameAndForAHeldOnDone) {
     probe.holdInitData = true;
-    client->PreLoad();
+    PreLoad();
     client->mods.push_back(&probe);
     client->InitStart([this] { ++doneCount; }, {});
     EXPECT_TRUE(probe.calls.empty());  // the data stage waits one frame
@@ -247,7 +257,7 @@ TEST_F(ClientTest, LoadPrefersPrimaryThenBackupThenEmpty) {
 }
 
 TEST_F(ClientTest, SavesBeforeReadyAreDropped) {
-    client->PreLoad();
+    PreLoad();
     client->mods.push_back(&probe);
     probe.n = 1;
     probe.SaveInfo(true);
@@ -305,7 +315,7 @@ TEST_F(ClientTest, EntryIsReplacedAndAnEmptyStateKeepsIt) {
     Boot();
     probe.n = 0;  // empty state: publishes nothing
     probe.SaveInfo(false);
-    EXPECT_EQ(client->AllModInfo->ToString(), R"({"ModProbe":{"n":5,"old":true},"ModOther":{"x":1}})");
+    EXPECT_EQ(client->AllModInfo->At("ModProbe")->ToString(), R"({"n":5,"old":true})");
     probe.n = 6;  // replaced as a whole: "old" goes
     probe.SaveInfo(false);
     EXPECT_EQ(client->AllModInfo->At("ModProbe")->ToString(), R"({"n":6})");

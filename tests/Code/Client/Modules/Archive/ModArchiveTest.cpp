@@ -268,16 +268,22 @@ TEST_F(ArchiveTest, DeletePlayerFolderRemovesSpacesAndIgnoresBlankIds) {
 }
 
 TEST_F(ArchiveTest, DeleteAccountSignedOutRemovesTheFilesQuitsAndWritesNoMore) {
+    std::vector<std::string> tips;
+    ArchiveHooks hooks;
+    hooks.showTip = [&tips](const std::string& t) { tips.push_back("show " + t); };
+    hooks.setTipText = [&tips](const std::string& t) { tips.push_back("text " + t); };
+    hooks.hideTip = [&tips] { tips.push_back("hide"); };
+    archive->SetHooks(hooks);
     Boot();
     client->SaveAllInfo();
     app->RunSeconds(5.1);
     ASSERT_TRUE(Raw("AllModInfo_BackUp"));
     archive->DeleteArchive("", true);
-    EXPECT_TRUE(logs.Has("[ModArchive] tip: Deleting your account..."));
-    EXPECT_TRUE(logs.Has("[ModArchive] tip: Delete Successful"));
     app->RunSeconds(1.9);
+    EXPECT_EQ(tips, (std::vector<std::string>{"show Deleting your account...", "text Delete Successful"}));
     EXPECT_TRUE(Raw("AllModInfo")) << "the result shows for 2 s first";
     app->RunSeconds(0.2);
+    EXPECT_EQ(tips.back(), "hide");
     EXPECT_FALSE(Raw("AllModInfo"));
     EXPECT_FALSE(Raw("AllModInfo_BackUp"));
     EXPECT_TRUE(archive->isDeleting);
@@ -338,6 +344,7 @@ protected:
         };
         hooks.unlockedLevel = [this] { return level; };
         hooks.showTip = [this](const std::string& t) { tips.push_back("show " + t); };
+        hooks.setTipText = [this](const std::string& t) { tips.push_back("text " + t); };
         hooks.hideTip = [this] { tips.push_back("hide"); };
         archive->SetHooks(std::move(hooks));
         archive->SetCloud(cloud.Bind());
@@ -426,7 +433,7 @@ TEST_F(CloudTest, DeleteAccountDeletesTheCloudFileFirst) {
     EXPECT_EQ(cloud.calls.back(), "delete u42/AllModInfo");
     cloud.Answer(nullptr);
     app->RunSeconds(2.1);
-    EXPECT_TRUE(logs.Has("[ModArchive] tip: Delete Failed"));
+    EXPECT_EQ(tips, (std::vector<std::string>{"show Deleting your account...", "text Delete Failed", "hide"}));
     EXPECT_TRUE(Raw("u42/AllModInfo"));
     EXPECT_FALSE(archive->isDeleting);
 
