@@ -27,6 +27,9 @@ for f in AllModInfo AllModInfo_BackUp; do
   [[ $(head -c1 "$data/$f") != "{" ]] || fail "$f is not encrypted"
   "$save" decode "$data/$f" >"$work/$f.json" 2>"$work/$f.err" || fail "$f does not decode: $(cat "$work/$f.err")"
   [[ $(head -c1 "$work/$f.json") == "{" ]] || fail "$f is not a JSON object"
+  for entry in '"ModConfig":{' '"ModSystem":{'; do
+    grep -qF -- "$entry" "$work/$f.json" || fail "$f has no $entry entry"
+  done
 done
 ls "$data" | grep -q '\.tmp$' && fail "a temporary file was left behind"
 grep -qiE "no table (database|access)" "$work/run1.log" && fail "the data tables were not found"
