@@ -76,10 +76,13 @@ void BM_ClientBootToReady(benchmark::State& state) {
     for (auto _ : state) {
         Engine::ScriptedPlatform platform;
         Engine::App app(platform, settings);
-        GameClient::ModLocalization::SetTables(std::make_shared<GameClient::TableAccess>(TOVALEN_GAME_DB));
+        auto tables = std::make_shared<GameClient::TableAccess>(TOVALEN_GAME_DB);
+        GameClient::ModLocalization::SetTables(tables);
         Client client(app);
         bool ready = false;
         client.PreLoad();
+        client.Item->Tables = tables.get();
+        client.Icon->Tables = tables.get();
         client.InitStart([&ready] { ready = true; }, {});
         frames = 0;
         while (!ready && frames < 1000) {
