@@ -193,7 +193,9 @@ bool ModArchive::DeleteUserFolder(const std::string& userID) const {
 }
 
 std::string ModArchive::Localize(std::string_view text) const {
-    return hooks_.localize ? hooks_.localize(text) : std::string(text);
+    if (hooks_.localize) return hooks_.localize(text);
+    if (Client::Inst && Client::Inst->Localization) return Client::Inst->Localization->ToLocal(text);
+    return std::string(text);
 }
 
 void ModArchive::ShowTip(const std::string& text) const {

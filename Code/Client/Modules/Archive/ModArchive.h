@@ -27,8 +27,9 @@ class DataFolder;
 
 namespace Tovalen::GameClient {
 
-// What the archive needs from sign-in, localisation and the waiting tip.
-// The defaults: nobody signed in, texts as they stand, the tip only logged.
+// What the archive needs from sign-in, the level module and the waiting
+// tip, and a localisation in place of the client's. The defaults: nobody
+// signed in, level 0, the client's localisation, the tip only logged.
 struct ArchiveHooks {
     std::function<std::string()> userId;        // empty: not signed in
     std::function<void()> clearUserId;          // signs the player out locally
