@@ -46,7 +46,9 @@ void VaskBridge::OnCallback(int32_t id, const std::string& content) {
     VaskCallback callback = std::move(it->second);
     callbackList.erase(it);
     JObjectPtr answer = ParseObject(content);
-    later_([callback = std::move(callback), answer = std::move(answer)] { callback(answer); });
+    later_([alive = alive_, callback = std::move(callback), answer = std::move(answer)] {
+        if (*alive) callback(answer);
+    });
 }
 
 void VaskBridge::OnEvent(const std::string& eventName, const std::string& content) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     using Later = std::function<void(std::function<void()>)>;
 
     explicit VaskBridge(Later later) : later_(std::move(later)) {}
+    // Answers still waiting for their frame are dropped with the bridge.
+    ~VaskBridge() { *alive_ = false; }
+    VaskBridge(const VaskBridge&) = delete;
+    VaskBridge& operator=(const VaskBridge&) = delete;
 
     int32_t callbackID = 0;
     std::map<int32_t, VaskCallback> callbackList;
@@ -57,6 +62,7 @@ public:
 
 private:
     Later later_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Tovalen::GameClient
