@@ -13,6 +13,13 @@ using Tovalen::Testing::RecordingProxy;
 using Tovalen::Testing::TransportContract;
 using Tovalen::Testing::TransportMaker;
 
+// Sanitizer builds: the VM is never destroyed (it cannot be), so what it
+// allocates for itself is reported as leaked at exit; and it handles its own
+// SIGSEGV (implicit null checks, safepoints), which the address sanitizer
+// must leave to it. Our code's leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\n"; }
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+
 namespace {
 
 // One VM per process, and it cannot be created again: every test shares it.

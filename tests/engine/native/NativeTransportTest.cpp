@@ -78,8 +78,17 @@ TEST(NativePlatform, AppTransportIsDeliveredEveryFrameAndDiesWithTheApp) {
     Tovalen::Testing::LogCapture logs;
     ScriptedPlatform platform;
     auto proxy = std::make_shared<RecordingProxy>();
+    // Tells when the transport it stands for is destroyed.
+    struct Watched final : Transport {
+        bool* gone = nullptr;
+        ~Watched() override { *gone = true; }
+        Result Call(std::string_view, std::span<const Arg>, Returns) override { return {}; }
+    };
+    bool firstGone = false;
+    bool secondGone = false;
     {
         App app(platform, Virtual(dir));
+        SetTransport(app, std::make_unique<FallbackTransport>());
         Transport& transport = TransportOf(app);
         EXPECT_EQ(&transport, &TransportOf(app)) << "one per App";
         transport.CallVoid("setCallback", {Arg(ProxyArg(proxy))});
@@ -90,11 +99,14 @@ TEST(NativePlatform, AppTransportIsDeliveredEveryFrameAndDiesWithTheApp) {
         EXPECT_EQ(proxy->seen, (std::vector<std::string>{R"(callback 4 {"Config":{}})"}));
         EXPECT_TRUE(logs.Has("review ignored"));
 
-        SetTransport(app, std::make_unique<FakeSdkTransport>());
-        EXPECT_EQ(TransportOf(app).CallString("getChannelName"), "TestChannel");
+        auto first = std::make_unique<Watched>();
+        first->gone = &firstGone;
+        SetTransport(app, std::move(first));
+        auto second = std::make_unique<Watched>();
+        second->gone = &secondGone;
+        SetTransport(app, std::move(second));
+        EXPECT_TRUE(firstGone) << "a replaced transport goes at once";
+        EXPECT_FALSE(secondGone);
     }
-    // A new App (possibly at the same address) starts with a new transport.
-    App again(platform, Virtual(dir));
-    EXPECT_EQ(TransportOf(again).CallString("getChannelName"), "");
-    ReleaseTransport(again);
+    EXPECT_TRUE(secondGone) << "the transport dies with its App";
 }

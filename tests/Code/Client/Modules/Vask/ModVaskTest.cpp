@@ -31,6 +31,10 @@ struct Answers {
     }
 };
 
+// Whether the configuration from the SDK's "init" answer, {"rate_open": 9},
+// is in effect.
+bool NativeConfigApplied() { return Client::Inst->Config->rate_open == 9; }
+
 }  // namespace
 
 TEST(VaskBridge, IdsStartAtOneGrowAndAreNeverReused) {
@@ -104,41 +108,37 @@ TEST_F(ModVaskTest, PreLoadHandsOverTheProxyAndInitHoldsStartUpForTheAnswer) {
     // A probe after the roster tells when the information stage starts.
     struct Probe final : IModBase {
         Probe() : IModBase("ModProbe") {}
-        std::vector<std::string>* log = nullptr;
+        int infos = 0;
+        bool configBeforeInfo = false;
         void InitInfo(const JObjectPtr& info, Callback onDone) override {
-            log->push_back("InitInfo");
+            ++infos;
+            configBeforeInfo = NativeConfigApplied();
             IModBase::InitInfo(info, std::move(onDone));
         }
     } probe;
-    std::vector<std::string> order;
-    probe.log = &order;
     env.client->mods.push_back(&probe);
-    Tovalen::Plugin::Util::SetLogSink([&](auto, std::string_view line) {
-        env.logs.lines.emplace_back(line);
-        if (line.find("native config") != std::string_view::npos) order.push_back("config");
-    });
 
     env.client->InitStart([&] { env.ready = true; }, {});
     env.app->RunFrames(3);
     ASSERT_TRUE(env.sdk->Called("init(1)"));
     // The SDK answers two seconds later, from its own side.
     env.app->GetScheduler().After(2.0, [&] {
-        env.sdk->PostCallback(env.sdk->lastInitId, R"({"Config":{"LogEnable":false,"k":"v"}})");
+        env.sdk->PostCallback(env.sdk->lastInitId, R"({"Config":{"rate_open":9}})");
     });
     env.app->RunSeconds(1.9);
     EXPECT_FALSE(env.ready);
-    EXPECT_TRUE(order.empty()) << "the data stage is held";
+    EXPECT_EQ(probe.infos, 0) << "the data stage is held";
+    EXPECT_FALSE(NativeConfigApplied());
     env.app->RunSeconds(1.0);
     EXPECT_TRUE(env.ready);
-    EXPECT_EQ(order, (std::vector<std::string>{"config", "InitInfo"}));
-    EXPECT_TRUE(env.logs.Has(R"({"LogEnable":false,"k":"v"})"));
+    EXPECT_EQ(probe.infos, 1);
+    EXPECT_TRUE(probe.configBeforeInfo);
 }
 
 TEST_F(ModVaskTest, AnInitAnswerThatIsNoObjectStillLetsStartUpGoOn) {
     env.sdk->initAnswer = "oops";
     EXPECT_TRUE(env.Boot());
     EXPECT_TRUE(env.logs.Has("[ModVask] init answered without an object"));
-    EXPECT_TRUE(env.logs.Has("[ModVask] native config {}"));
 }
 
 TEST_F(ModVaskTest, EveryOperationCallsItsNativeMethodWithItsArguments) {
