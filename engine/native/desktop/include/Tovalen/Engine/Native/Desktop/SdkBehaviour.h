@@ -28,12 +28,12 @@ struct SdkBehaviour {
     // the inline values; the file is watched and its changes pushed.
     std::string configFile = "remote-config.json";  // relative: in the data folder
     Plugin::Json::JObjectPtr configValues;          // may be null
-    double initDelay = 0.3;
+    double initDelay = 0;  // the answer still waits for the queue: the next frame
     bool watchConfig = true;
     std::vector<ConfigUpdate> configUpdates;
 
     std::string channel = "desktop";
-    double callDelay = 0.1;  // answers of calls that open no dialog
+    double callDelay = 0;  // answers of calls that open no dialog
 
     // Adverts.
     bool videoReady = true;
@@ -55,7 +55,7 @@ struct SdkBehaviour {
     double purchaseDelay = 1;    // the sheet stays up this long before the answer
     bool consumeOk = true;
     std::map<std::string, std::string> prices;  // store id -> price text
-    double priceDelay = 0.3;     // "updatePrice" -> "IAP.Update"
+    double priceDelay = 0;       // "updatePrice" -> "IAP.Update"
 
     // Accounts.
     DialogAnswer signIn = DialogAnswer::Accept;
@@ -64,7 +64,7 @@ struct SdkBehaviour {
     std::string accountName;     // empty: generated once and kept
 
     // Cloud files.
-    double cloudDelay = 0.1;
+    double cloudDelay = 0;
 };
 
 struct BehaviourResult {
