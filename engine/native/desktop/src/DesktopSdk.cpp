@@ -1,5 +1,6 @@
 #include "Tovalen/Engine/Native/Desktop/DesktopSdk.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -21,6 +22,9 @@ namespace {
 constexpr double kConfigPollSeconds = 1;
 // A finished video is closed this long after "Reward earned" shows, as a player would.
 constexpr double kCloseAfterReward = 0.5;
+// The splash comes at least this long after the "init" answer: the start-up
+// stages after the bridge's register their listeners for "Ad.Splash" first.
+constexpr double kSplashAfterInit = 0.25;
 constexpr const char* kAdTypeNames[] = {"Video", "Inter", "Splash"};
 constexpr const char* kPanelNames[] = {"Native", "Float", "Box"};
 
@@ -291,7 +295,8 @@ Result DesktopSdk::Init(Args a) {
         });
     }
     if (behaviour_.watchConfig) After(behaviour_.initDelay + kConfigPollSeconds, [this] { WatchConfig(); });
-    if (behaviour_.splash) After(behaviour_.initDelay + behaviour_.splashDelay, [this] { ShowSplash(); });
+    if (behaviour_.splash)
+        After(behaviour_.initDelay + std::max(behaviour_.splashDelay, kSplashAfterInit), [this] { ShowSplash(); });
     return {};
 }
 

@@ -30,4 +30,12 @@ expect bad-choice 2 "choice.json: ads.video: expected one of \"finish\", \"abort
 expect not-json 2 "broken.json: not JSON" -- --headless --sdk-config "$work/broken.json"
 expect good 0 "frames drawn" -- --headless --data-dir "$work/data" --sdk-config "$work/good.json" --frames 3
 
+# The splash advert of a behaviour file, through the booted client, in the screenshot.
+printf '{"ads": {"splash": true, "splashDelay": 0, "splashSeconds": 3}}' >"$work/splash.json"
+expect splash 0 "client ready" -- --headless --data-dir "$work/splash" --sdk-config "$work/splash.json" \
+  --seconds 1 --screenshot "$work/splash.png" --ui-dump "$work/splash-ui.json"
+grep -q '"call":"adShow".*"Type":"Splash"' "$work/splash/sdk-log.jsonl" || { failed=$((failed + 1)); echo "FAIL splash: not in the call log"; }
+grep -q '"Starts in' "$work/splash-ui.json" || { failed=$((failed + 1)); echo "FAIL splash: no countdown in the UI dump"; }
+[[ -s $work/splash.png ]] || { failed=$((failed + 1)); echo "FAIL splash: no screenshot"; }
+
 exit $((failed > 0))
