@@ -126,7 +126,7 @@ const std::map<std::string_view, DesktopSdk::Method>& DesktopSdk::Methods() {
         {"init", {"i", &D::Init}},
         {"getConfig", {"s", &D::GetConfig}},
         {"getChannelName", {"", [](D& sdk, Args) { return Result{sdk.behaviour_.channel, false}; }}},
-        {"exit", {"", logged("exit")}},
+        {"exit", {"", &D::Exit}},
         {"review", {"", logged("review")}},
         {"openWifiSetting", {"", logged("openWifiSetting")}},
         {"cleanNotification", {"", logged("cleanNotification")}},
@@ -245,6 +245,25 @@ Result DesktopSdk::Logged(std::string_view method, Args a) {
         if (Json::JObjectPtr board = board_.Board(S(a, 0))) fields->Set("scores", board);
     }
     Record(method, *fields);
+    return {};
+}
+
+Result DesktopSdk::Exit(Args a) {
+    // The back key closes what the SDK shows first, as it does on a phone:
+    // a dialog is cancelled, an advert closed (a video without its reward).
+    std::string closed;
+    if (overlay_->StoreShowing()) {
+        overlay_->PressStore(false);
+        closed = "store";
+    } else if (overlay_->AccountShowing()) {
+        overlay_->PressAccount(false);
+        closed = "account";
+    } else if (overlay_->AdShowing()) {
+        overlay_->PressAdClose();  // an interstitial stays until it can be closed
+        closed = "advert";
+    }
+    if (closed.empty()) return Logged("exit", a);
+    Record("exit", *Obj({{"closed", V(closed)}}));
     return {};
 }
 

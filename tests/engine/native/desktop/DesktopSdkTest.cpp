@@ -175,6 +175,24 @@ TEST_F(DesktopSdkTest, ClosingAVideoEarlyByTapGivesNoReward) {
     EXPECT_TRUE(Logged("adClick"));
 }
 
+// The back key closes what is up, as on a phone; with nothing up it is only logged.
+TEST_F(DesktopSdkTest, ExitClosesTheDialogOrAdvertThatIsUp) {
+    Start({}, &scene, false);
+    sdk->CallVoid("purchases", {std::string(R"({"storeID":"coins_1","type":0})"), int32_t{1}});
+    sdk->CallVoid("showVideoAds", {std::string("WinCoin"), int32_t{2}, int32_t{3}, int32_t{4}});
+    Run(0.5);
+    sdk->CallVoid("exit");
+    Run(0.1);
+    EXPECT_EQ(proxy->Answers(1), std::vector<std::string>{""}) << "the sheet first: cancelled";
+    EXPECT_TRUE(sdk->Overlay().AdShowing());
+    sdk->CallVoid("exit");
+    Run(0.1);
+    ASSERT_TRUE(proxy->Answer(3));
+    EXPECT_FALSE(proxy->Answer(3)->At("Status")->AsBool()) << "a video closed by the back key has no reward";
+    sdk->CallVoid("exit");
+    EXPECT_TRUE(Logged("exit"));
+}
+
 TEST_F(DesktopSdkTest, AnInterstitialCannotBeClosedBeforeItsCountdown) {
     SdkBehaviour b;
     b.interSeconds = 2;

@@ -84,6 +84,7 @@ private:
 
     // The calls, one handler each (see Methods()).
     Result Init(Args a);
+    Result Exit(Args a);
     Result GetConfig(Args a);
     Result UpdateAdsConfig(Args a);
     Result IsAdReady(Args a, AdKind kind);
