@@ -101,20 +101,53 @@ std::string CanonicalKey(const std::vector<TubeSpec>& tubes) {
         order.emplace_back(std::move(s), &t);
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::map<int, int> rename;
-    auto name = [&](int c) {
-        if (c <= 0) return 0;
-        auto [it, inserted] = rename.try_emplace(c, static_cast<int>(rename.size()) + 1);
-        return it->second;
+    auto keyOf = [&](const std::vector<const TubeSpec*>& tubesInOrder) {
+        std::map<int, int> rename;
+        auto name = [&](int c) {
+            if (c <= 0) return 0;
+            auto [it, inserted] = rename.try_emplace(c, static_cast<int>(rename.size()) + 1);
+            return it->second;
+        };
+        std::string key;
+        for (const TubeSpec* t : tubesInOrder) {
+            key += flags(*t) + ":";
+            for (auto it = t->ColorIds.rbegin(); it != t->ColorIds.rend(); ++it) key += std::to_string(name(*it)) + ",";
+            if (t->CurtainTarget > 0) key += "c" + std::to_string(name(t->CurtainTarget));
+            key += ";";
+        }
+        return key;
     };
-    std::string key;
-    for (const auto& [s, t] : order) {
-        key += flags(*t) + ":";
-        for (auto it = t->ColorIds.rbegin(); it != t->ColorIds.rend(); ++it) key += std::to_string(name(*it)) + ",";
-        if (t->CurtainTarget > 0) key += "c" + std::to_string(name(t->CurtainTarget));
-        key += ";";
+    // Tubes whose signatures tie can stand in either order; the smallest
+    // key over those orders is the same for every relabelling. Empty tubes
+    // read the same in any order and are left alone.
+    std::vector<const TubeSpec*> seq;
+    std::vector<std::pair<std::size_t, std::size_t>> groups;  // [begin, end) in seq
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        seq.push_back(order[i].second);
+        const bool empty = TubeLine(order[i].second->ColorIds).empty();
+        if (!empty && i > 0 && order[i].first == order[i - 1].first) {
+            if (groups.empty() || groups.back().second != i) groups.push_back({i - 1, i + 1});
+            else groups.back().second = i + 1;
+        }
     }
-    return key;
+    double orders = 1;
+    for (auto [b, e] : groups)
+        for (std::size_t k = 2; k <= e - b; ++k) orders *= static_cast<double>(k);
+    std::string best = keyOf(seq);
+    if (groups.empty() || orders > 40320) return best;
+    for (auto& [b, e] : groups) std::sort(seq.begin() + static_cast<std::ptrdiff_t>(b), seq.begin() + static_cast<std::ptrdiff_t>(e));
+    while (true) {
+        best = std::min(best, keyOf(seq));
+        // Odometer over the groups' permutations.
+        std::size_t g = 0;
+        for (; g < groups.size(); ++g) {
+            auto first = seq.begin() + static_cast<std::ptrdiff_t>(groups[g].first);
+            auto last = seq.begin() + static_cast<std::ptrdiff_t>(groups[g].second);
+            if (std::next_permutation(first, last)) break;
+        }
+        if (g == groups.size()) break;
+    }
+    return best;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -165,8 +198,10 @@ struct Candidate {
 // hidden when asked) and, when a difficulty is asked for, of that grade;
 // after maxTries the closest one found is taken. found is false when no
 // deal of `limit` attempts qualified.
+// hardFloor raises the score a hard row must reach.
 template <class MakeTubes>
-Candidate Draw(int startAttempt, int maxTries, int target, bool hidden, MakeTubes&& make, int limit = 4000) {
+Candidate Draw(int startAttempt, int maxTries, int target, bool hidden, MakeTubes&& make, int limit = 4000,
+               double hardFloor = kGradeHardFrom) {
     Candidate best;
     double bestGap = 1e9;
     for (int a = startAttempt; a < startAttempt + limit; ++a) {
@@ -181,9 +216,9 @@ Candidate Draw(int startAttempt, int maxTries, int target, bool hidden, MakeTube
         row.Difficulty = Grade(m.score);
         if (hidden && !HiddenPlayable(row)) continue;
         const double gap = target == 0 ? 0.0
+                           : target == 3 ? std::max(0.0, hardFloor - m.score)
                            : row.Difficulty == target ? 0.0
                            : target == 1 ? m.score - kGradeEasyBelow
-                           : target == 3 ? kGradeHardFrom - m.score
                                          : std::min(std::abs(m.score - kGradeEasyBelow), std::abs(m.score - kGradeHardFrom));
         if (gap < bestGap) {
             bestGap = gap;
@@ -218,7 +253,7 @@ std::vector<Candidate> DrawAll(int count, int threads, std::set<std::string>& se
 // Colours of a ladder level before the difficulty mix shifts them: a
 // climb that reaches 12 colours at level 221.
 int BaseColours(int level) {
-    static constexpr std::pair<int, int> kSteps[] = {{6, 3}, {12, 4}, {20, 5}, {32, 6}, {48, 7}, {70, 8}, {100, 9}, {150, 10}, {220, 11}};
+    static constexpr std::pair<int, int> kSteps[] = {{4, 2}, {8, 3}, {14, 4}, {22, 5}, {34, 6}, {50, 7}, {72, 8}, {100, 9}, {150, 10}, {220, 11}};
     for (auto [upTo, colours] : kSteps)
         if (level <= upTo) return colours;
     return 12;
@@ -271,7 +306,11 @@ void LadderRows(const GenerateOptions& o, Tables& t, std::set<std::string>& seen
         const int level = i + 3;
         const int target = LadderTarget(level);
         const bool hidden = level >= 100 || (level >= 5 && level % 3 == 2);
-        return Draw(start, target ? 40 : 1, target, hidden, [&](int a) { return LadderDeal(level, target, a, o.seed); });
+        // Once the colours stop growing, hard rows keep climbing: the score
+        // they must reach rises by 0.6 from level 220 to the end.
+        const double climb = level > 220 ? 0.6 * (level - 220) / (1115.0 - 220.0) : 0.0;
+        return Draw(start, target ? 40 : 1, target, hidden, [&](int a) { return LadderDeal(level, target, a, o.seed); }, 4000,
+                    kGradeHardFrom + climb);
     });
     for (int i = 0; i < std::min(2, o.levelCount); ++i) {
         t.levels.push_back(hand[static_cast<std::size_t>(i)]);
@@ -358,7 +397,9 @@ void CurtainRows(const GenerateOptions& o, Tables& t, std::set<std::string>& see
         for (int v = 0; v < 4; ++v)
             for (int f = 0; f < fcount; ++f) {
                 const int colours = families[static_cast<std::size_t>(f)].colours;
-                if (colours >= lowest[d] && colours <= highest[d]) jobs.push_back({d, f, v});
+                // Three tries a wanted row is plenty; a short table needs few.
+                const auto mine = std::count_if(jobs.begin(), jobs.end(), [&](const Job& x) { return x.difficulty == d; });
+                if (colours >= lowest[d] && colours <= highest[d] && mine < 3 * o.curtainPerDifficulty) jobs.push_back({d, f, v});
             }
     std::vector<Candidate> cands(jobs.size());
     Parallel(static_cast<int>(jobs.size()), o.threads, [&](int i) {
@@ -516,6 +557,7 @@ void WriteTables(const Tables& t, const std::string& dir, const std::string& mea
     }
     if (!measuresFile.empty()) {
         std::ofstream m(measuresFile);
+        if (!m) throw std::runtime_error(measuresFile + ": cannot write");
         m << "# level difficulty pours explored dead_share branching score\n";
         for (std::size_t i = 0; i < t.levels.size(); ++i) {
             const Measures& x = t.levelMeasures[i];

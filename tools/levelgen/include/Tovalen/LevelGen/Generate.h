@@ -34,9 +34,11 @@ double GradeScore(const Measures& m);
 int Grade(double score);
 
 // A text that is the same for two levels exactly when one is the other with
-// its tubes reordered and its colours renamed (up to rare ties among tubes
-// that look alike, which can only let a duplicate through, never merge two
-// different levels).
+// its tubes reordered and its colours renamed. Tubes are ordered by a
+// signature that renaming cannot change, and the orders of tubes whose
+// signatures tie are all tried; only beyond 8! such orders is the first one
+// taken, which could let a duplicate through but never merges two
+// different levels.
 std::string CanonicalKey(const std::vector<TubeSpec>& tubes);
 
 struct Tables {
