@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Client/ResourceDefine.h"
+#include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Plugin/Util/ForEachAsync.h"
 #include "Tovalen/Plugin/Util/Log.h"
 #include "Tovalen/Plugin/Util/Utility.h"
@@ -46,6 +47,12 @@ void Client::SetArchive(std::shared_ptr<IArchiveStore> archive) {
     archive_ = archive ? std::move(archive) : std::make_shared<EmptyArchiveStore>();
 }
 
+Engine::Assets& Client::GetAssets() {
+    if (Host.assets) return *Host.assets;
+    if (!ownAssets_) ownAssets_ = std::make_unique<Engine::Assets>();
+    return *ownAssets_;
+}
+
 void Client::Log(std::string_view info) {
     if (LogEnable) Plugin::Util::LogInfo(info);
 }
@@ -61,10 +68,7 @@ void Client::PreLoad() {
     RegisterMods();
     ForEachAsync(
         mods, [](IModBase* const& mod, std::function<void()> next) { mod->PreLoad(std::move(next)); },
-        [] {
-            // The configuration module sets LogEnable from its LogEnable
-            // value here once it lands; until then the switch keeps its value.
-        });
+        [this] { LogEnable = Config->LogEnable; });
 }
 
 void Client::Step() {

@@ -21,7 +21,23 @@
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Plugin/Json/Json.h"
 
+namespace Tovalen::Engine {
+class Assets;
+class Node;
+class Scene;
+}  // namespace Tovalen::Engine
+
 namespace Tovalen::GameClient {
+
+// Where the client lives: the scene object it is attached to and the assets
+// it loads from. Set before PreLoad. Logic-only runs leave the scene parts
+// null (modules then draw nothing) and the assets null (the client reads
+// files from the default assets root).
+struct ClientHost {
+    Engine::Scene* scene = nullptr;
+    Engine::Node* node = nullptr;  // null: the scene's root
+    Engine::Assets* assets = nullptr;
+};
 
 // Seam for the save archive module: where the document's text is read from
 // and written to. backup selects the delayed backup copy.
@@ -95,6 +111,10 @@ public:
     void SetArchive(std::shared_ptr<IArchiveStore> archive);
     Engine::App& GetApp() { return app_; }
 
+    ClientHost Host;
+    // The host's assets, or the client's own reader of the default root.
+    Engine::Assets& GetAssets();
+
 private:
     static Engine::Routine DataStage(Client& self);
     static Engine::Routine InfoStage(Client& self);
@@ -112,6 +132,7 @@ private:
     Engine::App& app_;
     std::shared_ptr<IArchiveStore> archive_;
     std::vector<std::unique_ptr<IModBase>> owned_;
+    std::unique_ptr<Engine::Assets> ownAssets_;
     Callback stageDone_;
     ProgressFn stageProgress_;
     std::vector<Engine::RoutineHandle> routines_;

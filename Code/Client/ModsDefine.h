@@ -10,6 +10,7 @@
 // Module headers must not include Client.h (it includes this file).
 
 #include "Client/IModBase.h"
+#include "Client/ModulesPresent.h"  // generated: rebuilds the roster when a module lands
 
 // X(member, class) for every module, in registration order.
 #define TOVALEN_MOD_ROSTER(X)              \

@@ -14,6 +14,9 @@
 #ifndef TOVALEN_DEFAULT_ASSETS_DIR
 #define TOVALEN_DEFAULT_ASSETS_DIR "assets"
 #endif
+#ifndef TOVALEN_GENERATED_ASSETS_DIR
+#define TOVALEN_GENERATED_ASSETS_DIR "generated-assets"
+#endif
 
 namespace Tovalen::Engine {
 namespace fs = std::filesystem;
@@ -46,8 +49,16 @@ std::string Assets::DefaultRoot() {
     return TOVALEN_DEFAULT_ASSETS_DIR;
 }
 
+std::string Assets::DefaultGeneratedRoot() {
+    if (const char* env = std::getenv("TOVALEN_GENERATED_ASSETS"); env && *env) return env;
+    return TOVALEN_GENERATED_ASSETS_DIR;
+}
+
 Assets::Assets(const AssetsDef& def)
-    : root_(def.root.empty() ? DefaultRoot() : def.root), renderer_(def.renderer), decoder_(def.decoder) {}
+    : root_(def.root.empty() ? DefaultRoot() : def.root),
+      generatedRoot_(def.generatedRoot.empty() ? DefaultGeneratedRoot() : def.generatedRoot),
+      renderer_(def.renderer),
+      decoder_(def.decoder) {}
 
 Assets::~Assets() { Clear(); }
 
@@ -64,11 +75,12 @@ void Assets::Clear() {
 
 std::optional<std::string> Assets::Resolve(std::string_view path, std::initializer_list<std::string_view> exts) const {
     if (!SafePath(path)) return std::nullopt;
-    for (std::string_view ext : exts) {
-        std::string file = root_ + "/" + std::string(path) + std::string(ext);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) return file;
-    }
+    for (const std::string* base : {&root_, &generatedRoot_})
+        for (std::string_view ext : exts) {
+            std::string file = *base + "/" + std::string(path) + std::string(ext);
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) return file;
+        }
     return std::nullopt;
 }
 

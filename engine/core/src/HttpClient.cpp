@@ -1,6 +1,8 @@
 #include "Tovalen/Engine/Core/HttpClient.h"
 
 #include <curl/curl.h>
+
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "Tovalen/Plugin/Util/Log.h"
@@ -25,6 +27,21 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     }
     sink.body.append(data, n);
     return n;
+}
+
+// The URL as log lines show it: without the query and fragment (they may
+// carry access keys) and without user information.
+std::string LoggedUrl(const std::string& url) {
+    const std::size_t cut = url.find_first_of("?#");
+    std::string out = url.substr(0, cut);
+    if (const std::size_t scheme = out.find("://"); scheme != std::string::npos) {
+        const std::size_t authority = scheme + 3;
+        const std::size_t authorityEnd = std::min(out.find('/', authority), out.size());
+        const std::size_t at = out.rfind('@', authorityEnd);
+        if (at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
+    }
+    if (cut != std::string::npos) out += "?...";
+    return out;
 }
 
 // curl_global_init is process-wide and not thread-safe; the engine has one
@@ -165,13 +182,13 @@ void HttpClient::Poll() {
             response.ok = response.status >= 200 && response.status < 300;
             response.body = std::move(t->sink.body);
             if (!response.ok) {
-                Util::LogError(fmt::format("[HttpClient] GET {} answered {}", t->url, response.status));
+                Util::LogError(fmt::format("[HttpClient] GET {} answered {}", LoggedUrl(t->url), response.status));
             }
         } else {
             response.error = t->sink.overflow ? std::string("body too large")
                              : t->error[0]      ? std::string(t->error)
                                                 : std::string(curl_easy_strerror(msg->data.result));
-            Util::LogError(fmt::format("[HttpClient] GET {} failed: {}", t->url, response.error));
+            Util::LogError(fmt::format("[HttpClient] GET {} failed: {}", LoggedUrl(t->url), response.error));
         }
         finished.emplace_back(handle, std::move(response));
     }
@@ -180,7 +197,7 @@ void HttpClient::Poll() {
         if (!entry.removed && !entry.value.startError.empty()) {
             HttpResponse response;
             response.error = entry.value.startError;
-            Util::LogError(fmt::format("[HttpClient] GET {} failed: {}", entry.value.url, response.error));
+            Util::LogError(fmt::format("[HttpClient] GET {} failed: {}", LoggedUrl(entry.value.url), response.error));
             finished.emplace_back(entry.handle, std::move(response));
         }
     }

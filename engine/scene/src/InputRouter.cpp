@@ -46,7 +46,14 @@ void InputRouter::TapNode(const Node& node) {
     Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }
 
+void InputRouter::EndObserved(const Press& p) {
+    if (Node* n = scene_.Resolve(p.observed); n && !n->IsDestroying())
+        for (const auto& c : n->Components())
+            if (!c->IsRemoved() && c->ObservesPress()) c->OnPressEnded();
+}
+
 void InputRouter::Cancel(Press& p) {
+    EndObserved(p);
     if (p.dragging) {
         if (Component* d = Alive(p.dragNode, p.drag)) d->OnEndDrag({});
     } else if (Component* c = Alive(p.target, p.press)) {
@@ -86,7 +93,13 @@ void InputRouter::HandleCanvasEvent(const PointerEvent& e) {
         if (TextInput* f = Focused(); f && static_cast<Component*>(f) != p.press) SetFocus(nullptr);
         if (!hit) return;
         const PointerData data{e.id, world, world, {0, 0}};
-        if (p.press && !p.press->IsInteractableInHierarchy()) p.press = nullptr;
+        if (p.press) {
+            const bool interactable = p.press->IsInteractableInHierarchy();
+            p.observed = p.target;
+            for (const auto& c : p.press->GetNode().Components())
+                if (!c->IsRemoved() && c->ObservesPress()) c->OnPressObserved(data, interactable);
+            if (!interactable) p.press = nullptr;
+        }
         if (p.drag && !p.drag->IsInteractableInHierarchy()) p.drag = nullptr;
         if (p.press && p.press == p.drag && p.press->DragsAtOnce()) {
             p.dragging = true;
@@ -119,6 +132,7 @@ void InputRouter::HandleCanvasEvent(const PointerEvent& e) {
         Press p = found->second;
         presses_.erase(found);
         const PointerData data{e.id, world, p.pressWorld, world - p.lastWorld};
+        EndObserved(p);
         if (p.dragging) {
             if (Component* d = Alive(p.dragNode, p.drag)) {
                 d->OnEndDrag(data);

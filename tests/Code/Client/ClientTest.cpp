@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
+#include "Tovalen/Engine/Native/FallbackTransport.h"
+#include "Tovalen/Engine/Native/Platform.h"
 #include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
@@ -90,6 +92,8 @@ protected:
         settings.clock = ClockMode::Virtual;
         settings.dataDir = scratch.Path();
         app = std::make_unique<App>(platform, settings);
+        // Start-up waits for the SDK: these tests want the one that answers at once.
+        Tovalen::Engine::Native::SetTransport(*app, std::make_unique<Tovalen::Engine::Native::FallbackTransport>());
         archive = std::make_shared<FakeArchive>();
         client = std::make_unique<Client>(*app, archive);
     }
@@ -97,11 +101,24 @@ protected:
         client.reset();
         app.reset();
         DeviceClock::Reset();
+        Client::LogEnable = true;
+    }
+
+    // PreLoad, with the log switch on whatever the configuration asset says:
+    // these tests read the stage lines.
+    void PreLoad() {
+        client->PreLoad();
+        Client::LogEnable = true;
+    }
+
+    // The probe's entry in a written document (other modules save too).
+    static std::string ProbeEntry(const std::string& written) {
+        return JObject::OptParse(written)->At("ModProbe")->ToString();
     }
 
     // PreLoad with the probe last in the roster, then InitStart to ready.
     void Boot() {
-        client->PreLoad();
+        PreLoad();
         client->mods.push_back(&probe);
         client->InitStart([this] { ++doneCount; }, [this](float f) { progress.push_back(f); });
         for (int i = 0; i < 20 && doneCount == 0; ++i) app->Frame();
@@ -144,7 +161,7 @@ TEST_F(ClientTest, StartUpSettingsAndSingleInstance) {
 }
 
 TEST_F(ClientTest, RosterInFixedOrder) {
-    client->PreLoad();
+    PreLoad();
     const std::vector<std::string> names = {
         "ModLocalization", "ModConfig", "ModVask", "ModLogin", "ModArchive", "ModNotification",
         "ModIAP", "ModAd", "ModEvent", "ModSystem", "ModAnalytics", "ModIcon", "ModItem",
@@ -191,7 +208,7 @@ TEST_F(ClientTest, BootRunsEveryStageAndProgressEndsAtOne) {
 
 TEST_F(ClientTest, StagesWaitAFrameAndForAHeldOnDone) {
     probe.holdInitData = true;
-    client->PreLoad();
+    PreLoad();
     client->mods.push_back(&probe);
     client->InitStart([this] { ++doneCount; }, {});
     EXPECT_TRUE(probe.calls.empty());  // the data stage waits one frame
@@ -244,7 +261,7 @@ TEST_F(ClientTest, LoadPrefersPrimaryThenBackupThenEmpty) {
 }
 
 TEST_F(ClientTest, SavesBeforeReadyAreDropped) {
-    client->PreLoad();
+    PreLoad();
     client->mods.push_back(&probe);
     probe.n = 1;
     probe.SaveInfo(true);
@@ -276,7 +293,7 @@ TEST_F(ClientTest, BurstCollapsesIntoOneDeferredFullSave) {
     probe.n = 1;
     probe.SaveInfo(true);
     ASSERT_EQ(archive->writes.size(), 1u);
-    EXPECT_EQ(archive->writes[0], R"({"ModProbe":{"n":1}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[0]), R"({"n":1})");
 
     probe.n = 2;
     probe.SaveInfo(true);  // same second: deferred
@@ -292,7 +309,7 @@ TEST_F(ClientTest, BurstCollapsesIntoOneDeferredFullSave) {
     now += 1;
     app->RunSeconds(0.2);
     ASSERT_EQ(archive->writes.size(), 2u);
-    EXPECT_EQ(archive->writes[1], R"({"ModProbe":{"n":3}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[1]), R"({"n":3})");
     EXPECT_EQ(client->LastSaveInfoTime, now);
     EXPECT_FALSE(client->TweenSaveInfo);
 }
@@ -302,7 +319,7 @@ TEST_F(ClientTest, EntryIsReplacedAndAnEmptyStateKeepsIt) {
     Boot();
     probe.n = 0;  // empty state: publishes nothing
     probe.SaveInfo(false);
-    EXPECT_EQ(client->AllModInfo->ToString(), R"({"ModProbe":{"n":5,"old":true},"ModOther":{"x":1}})");
+    EXPECT_EQ(client->AllModInfo->At("ModProbe")->ToString(), R"({"n":5,"old":true})");
     probe.n = 6;  // replaced as a whole: "old" goes
     probe.SaveInfo(false);
     EXPECT_EQ(client->AllModInfo->At("ModProbe")->ToString(), R"({"n":6})");
@@ -317,7 +334,7 @@ TEST_F(ClientTest, PauseSavesResumeOnlyForwardsQuitSaves) {
     platform.PushKind(PlatformEventKind::Pause);
     app->Frame();
     ASSERT_EQ(archive->writes.size(), 1u);
-    EXPECT_EQ(archive->writes[0], R"({"ModProbe":{"n":7}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[0]), R"({"n":7})");
 
     platform.PushKind(PlatformEventKind::Resume);
     app->Frame();
@@ -328,7 +345,7 @@ TEST_F(ClientTest, PauseSavesResumeOnlyForwardsQuitSaves) {
     probe.n = 8;
     app->RequestQuit();
     ASSERT_EQ(archive->writes.size(), 2u);
-    EXPECT_EQ(archive->writes[1], R"({"ModProbe":{"n":8}})");
+    EXPECT_EQ(ProbeEntry(archive->writes[1]), R"({"n":8})");
 }
 
 TEST_F(ClientTest, ReloadSeesTheNewDocumentWithoutReloadingResources) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 
 #include "../scene/SceneFakes.h"
 #include "Tovalen/Engine/Assets/Assets.h"
@@ -83,6 +84,20 @@ protected:
     std::unique_ptr<Assets> assets_;
     Scene scene_;
 };
+
+TEST(AssetsRoot, GeneratedFilesAreFoundAfterTheSourceOnes) {
+    const fs::path base = fs::temp_directory_path() / ("tovalen-assets-gen-" + std::to_string(::getpid()));
+    fs::create_directories(base / "src/Audio");
+    fs::create_directories(base / "gen/Audio");
+    std::ofstream(base / "src/Audio/Both.wav") << "source";
+    std::ofstream(base / "gen/Audio/Both.wav") << "generated";
+    std::ofstream(base / "gen/Audio/Made.wav") << "generated";
+    Assets assets(AssetsDef{.root = (base / "src").string(), .generatedRoot = (base / "gen").string()});
+    EXPECT_EQ(assets.Resolve("Audio/Both", {".wav"}), (base / "src/Audio/Both.wav").string());
+    EXPECT_EQ(assets.Resolve("Audio/Made", {".ogg", ".wav"}), (base / "gen/Audio/Made.wav").string());
+    EXPECT_FALSE(assets.Resolve("Audio/../Audio/Made", {".wav"}));
+    fs::remove_all(base);
+}
 
 TEST(AssetsRoot, ComesFromTheDefinitionTheEnvironmentOrTheRepository) {
     const char* was = std::getenv("TOVALEN_ASSETS");

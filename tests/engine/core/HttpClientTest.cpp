@@ -88,7 +88,7 @@ TEST_F(HttpClientTest, AnswersErrorsAndFailuresAllReachTheCallback) {
     const Case cases[] = {
         {"/hello", true, 200, "hi tovalen", false},
         {"/moved", true, 200, "hi tovalen", false},
-        {"/missing", false, 404, "", false},
+        {"/missing?key=s3cret", false, 404, "", false},
     };
     HttpClient client;
     CoreTest::LogCapture log;
@@ -110,7 +110,9 @@ TEST_F(HttpClientTest, AnswersErrorsAndFailuresAllReachTheCallback) {
         }
         EXPECT_EQ(!got->error.empty(), c.error) << c.path;
     }
-    EXPECT_TRUE(log.Has("/missing answered 404"));
+    // Queries may carry access keys: log lines leave them out.
+    EXPECT_TRUE(log.Has("/missing?... answered 404"));
+    EXPECT_FALSE(log.Has("s3cret"));
 }
 
 TEST_F(HttpClientTest, RefusedTimedOutAndMalformedRequestsFailGracefully) {

@@ -111,6 +111,8 @@ void SdlAudio::Play(AudioSource source, ClipId clip, bool loop) {
     Mix_Volume(channel, MixVolume(volumes_[Index(source)]));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
         Log::LogError(std::string("[SdlAudio] play failed: ") + Mix_GetError());
+    else if (outputPaused_)
+        Mix_Pause(channel);  // it starts when the output comes back
 }
 
 void SdlAudio::PlayOneShot(AudioSource source, ClipId clip) {
@@ -124,7 +126,7 @@ void SdlAudio::PlayOneShot(AudioSource source, ClipId clip) {
     }
     oneShotOwner_[static_cast<size_t>(channel)] = static_cast<int>(source);
     Mix_Volume(channel, MixVolume(volumes_[Index(source)]));
-    Mix_PlayChannel(channel, chunk, 0);
+    if (Mix_PlayChannel(channel, chunk, 0) >= 0 && outputPaused_) Mix_Pause(channel);
 }
 
 void SdlAudio::Stop(AudioSource source) {
@@ -138,8 +140,9 @@ void SdlAudio::Pause(AudioSource source) {
 }
 
 void SdlAudio::Resume(AudioSource source) {
-    ForEachChannel(source, [](int ch) { Mix_Resume(ch); });
     paused_[Index(source)] = false;
+    if (outputPaused_) return;  // SetOutputPaused(false) resumes it
+    ForEachChannel(source, [](int ch) { Mix_Resume(ch); });
 }
 
 void SdlAudio::SetVolume(AudioSource source, float volume) {
@@ -157,6 +160,26 @@ bool SdlAudio::IsPlaying(AudioSource source) const {
 
 bool SdlAudio::IsPaused(AudioSource source) const {
     return paused_[Index(source)] && Mix_Playing(MainChannel(source)) != 0;
+}
+
+bool SdlAudio::IsSounding(AudioSource source) const {
+    // Mix_Playing counts paused channels as playing, which is what is wanted.
+    if (Mix_Playing(MainChannel(source)) != 0) return true;
+    for (size_t ch = 0; ch < oneShotOwner_.size(); ++ch)
+        if (oneShotOwner_[ch] == static_cast<int>(source) && Mix_Playing(static_cast<int>(ch)) != 0) return true;
+    return false;
+}
+
+void SdlAudio::SetOutputPaused(bool paused) {
+    outputPaused_ = paused;
+    if (paused) {
+        Mix_Pause(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    // Sources the game paused itself stay paused.
+    for (AudioSource s : {AudioSource::Music, AudioSource::Effects, AudioSource::Voice})
+        if (paused_[Index(s)]) ForEachChannel(s, [](int ch) { Mix_Pause(ch); });
 }
 
 }  // namespace Tovalen::Engine::Backend::Sdl

@@ -97,6 +97,31 @@ TEST_F(SdlAudioTest, SourcesPlayPauseResumeAndStopIndependently) {
     EXPECT_FALSE(audio_->IsPlaying(AudioSource::Voice));
 }
 
+TEST_F(SdlAudioTest, OneShotsKeepTheirSourceSoundingAndTheOutputPauseKeepsOwnPauses) {
+    const auto id = audio_->LoadClip(clip_);
+    EXPECT_FALSE(audio_->IsSounding(AudioSource::Effects));
+    audio_->PlayOneShot(AudioSource::Effects, id);
+    EXPECT_TRUE(audio_->IsSounding(AudioSource::Effects));
+    EXPECT_FALSE(audio_->IsSounding(AudioSource::Music));
+
+    audio_->Play(AudioSource::Music, id, false);
+    audio_->Pause(AudioSource::Voice);  // nothing on it yet, but the pause is the game's
+    audio_->SetOutputPaused(true);
+    EXPECT_TRUE(audio_->IsOutputPaused());
+    EXPECT_FALSE(audio_->IsPlaying(AudioSource::Music));
+    EXPECT_TRUE(audio_->IsSounding(AudioSource::Music)) << "held, not over";
+    audio_->Play(AudioSource::Voice, id, true);  // starts held
+    audio_->Resume(AudioSource::Effects);        // waits for the output
+    EXPECT_FALSE(audio_->IsPlaying(AudioSource::Voice));
+
+    audio_->Pause(AudioSource::Voice);
+    audio_->SetOutputPaused(false);
+    EXPECT_TRUE(audio_->IsPlaying(AudioSource::Music));
+    EXPECT_FALSE(audio_->IsPlaying(AudioSource::Voice)) << "paused by the game before";
+    audio_->Resume(AudioSource::Voice);
+    EXPECT_TRUE(audio_->IsPlaying(AudioSource::Voice));
+}
+
 TEST(CreateSdlAudioTest, ADeviceThatCannotOpenFallsBackToTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;

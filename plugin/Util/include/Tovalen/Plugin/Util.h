@@ -10,6 +10,7 @@
 #include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/ForEachAsync.h"
 #include "Tovalen/Plugin/Util/Format.h"
+#include "Tovalen/Plugin/Util/IBuildConfig.h"
 #include "Tovalen/Plugin/Util/Log.h"
 #include "Tovalen/Plugin/Util/TimeZone.h"
 #include "Tovalen/Plugin/Util/Utility.h"

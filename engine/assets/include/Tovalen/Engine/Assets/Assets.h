@@ -36,6 +36,9 @@ struct AssetsDef {
     std::string root;                          // empty: environment, then the compiled default
     Render::IRenderer* renderer = nullptr;     // for textures; null: sprites load as misses
     Render::IImageDecoder* decoder = nullptr;  // for pictures
+    // What the build generates (sounds): searched after root. Empty: the
+    // TOVALEN_GENERATED_ASSETS environment variable, then the compiled default.
+    std::string generatedRoot = {};
 };
 
 class Assets {
@@ -48,10 +51,12 @@ public:
     const std::string& Root() const { return root_; }
     // The root the default constructor picks (environment, then compiled in).
     static std::string DefaultRoot();
+    const std::string& GeneratedRoot() const { return generatedRoot_; }
+    static std::string DefaultGeneratedRoot();
 
     // The file for a resource path with the first extension that exists
-    // (".json", ".svg", ...); none for a missing file or an unsafe path
-    // (absolute, or with a ".." part).
+    // (".json", ".svg", ...), under the root, then the generated root; none
+    // for a missing file or an unsafe path (absolute, or with a ".." part).
     std::optional<std::string> Resolve(std::string_view path, std::initializer_list<std::string_view> exts) const;
     bool Exists(std::string_view path, std::string_view ext) const { return Resolve(path, {ext}).has_value(); }
 
@@ -102,6 +107,7 @@ private:
     std::optional<Sprite> LoadPicture(std::string_view path);
 
     std::string root_;
+    std::string generatedRoot_;
     Render::IRenderer* renderer_;
     Render::IImageDecoder* decoder_;
     std::map<std::string, std::unique_ptr<std::string>, std::less<>> files_;

@@ -40,6 +40,14 @@ public:
     // The main clip is playing and not paused (one-shots do not count).
     virtual bool IsPlaying(AudioSource source) const = 0;
     virtual bool IsPaused(AudioSource source) const = 0;
+    // Something of the source is still under way, main clip or one-shot,
+    // paused or not: a player that plays one-shots asks this, not IsPlaying.
+    virtual bool IsSounding(AudioSource source) const = 0;
+
+    // Holds or releases all output at once (a full-screen advert), keeping
+    // each source's own pause as it was.
+    virtual void SetOutputPaused(bool paused) = 0;
+    virtual bool IsOutputPaused() const = 0;
 };
 
 // Silent stand-in: keeps volumes, loads nothing, never plays.
@@ -55,9 +63,13 @@ public:
     float Volume(AudioSource source) const override { return volumes_[static_cast<size_t>(source)]; }
     bool IsPlaying(AudioSource) const override { return false; }
     bool IsPaused(AudioSource) const override { return false; }
+    bool IsSounding(AudioSource) const override { return false; }
+    void SetOutputPaused(bool paused) override { outputPaused_ = paused; }
+    bool IsOutputPaused() const override { return outputPaused_; }
 
 private:
     std::array<float, kAudioSourceCount> volumes_{1.0f, 1.0f, 1.0f};
+    bool outputPaused_ = false;
 };
 
 }  // namespace Tovalen::Engine::Audio

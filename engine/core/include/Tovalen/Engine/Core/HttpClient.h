@@ -8,6 +8,8 @@
 // unknown host, time-out) arrive as status 0 and an error text; an HTTP
 // error status (404, 500) is a completed request with that status, and
 // `ok` is true only for 2xx. Callbacks may start and cancel requests.
+// Log lines name a request by its URL without the query, the fragment and
+// any user information, which may carry access keys.
 
 #include <cstdint>
 #include <functional>

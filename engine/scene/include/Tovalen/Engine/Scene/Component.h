@@ -78,6 +78,14 @@ public:
     virtual void OnDrag(const PointerData&) {}
     virtual void OnEndDrag(const PointerData&) {}
 
+    // Watching presses without taking them (a button's tap sound): an
+    // observer on the node of the press handler a press lands on hears of
+    // the press also when that handler is not interactable, and of its end
+    // (release, drag or cancel) once.
+    virtual bool ObservesPress() const { return false; }
+    virtual void OnPressObserved(const PointerData&, bool /*interactable*/) {}
+    virtual void OnPressEnded() {}
+
 private:
     friend class Node;
     Node& node_;

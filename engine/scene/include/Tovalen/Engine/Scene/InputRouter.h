@@ -62,9 +62,11 @@ private:
         bool dragging = false;
         Vec2 pressWorld;
         Vec2 lastWorld;
+        NodeHandle observed;  // the handler's node, whose observers hear the press
     };
     Component* Alive(NodeHandle node, Component* c) const;
     void Cancel(Press& p);
+    void EndObserved(const Press& p);
     void CancelAll();
 
     Scene& scene_;

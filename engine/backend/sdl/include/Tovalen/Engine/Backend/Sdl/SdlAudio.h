@@ -48,6 +48,9 @@ public:
     float Volume(Audio::AudioSource source) const override;
     bool IsPlaying(Audio::AudioSource source) const override;
     bool IsPaused(Audio::AudioSource source) const override;
+    bool IsSounding(Audio::AudioSource source) const override;
+    void SetOutputPaused(bool paused) override;
+    bool IsOutputPaused() const override { return outputPaused_; }
 
     // The SDL audio driver in use ("pulseaudio", "dummy", ...).
     const std::string& DriverName() const { return driverName_; }
@@ -67,6 +70,7 @@ private:
     std::array<float, Audio::kAudioSourceCount> volumes_{1.0f, 1.0f, 1.0f};
     std::array<bool, Audio::kAudioSourceCount> paused_{};
     std::vector<int> oneShotOwner_;  // per channel: the source index, -1 for none
+    bool outputPaused_ = false;
     std::string driverName_;
 };
 
