@@ -153,18 +153,40 @@ std::string CanonicalKey(const std::vector<TubeSpec>& tubes) {
 // ---------------------------------------------------------------- helpers
 
 // A hidden-layer level must be won whichever way the game hides it: all
-// but the top layer, or the bottom shown too, within the move budget
-// (optimal pours + 12 at least).
+// but the top layer, the bottom shown too, and two of the game's mixed
+// draws (more than half of the tubes showing their bottom, drawn from a
+// seed taken from the row, so every run checks the same draws), each within
+// the smallest move budget, optimal pours + 12.
 bool HiddenPlayable(const LevelRow& row) {
-    for (Hiding h : {Hiding::AllButTop, Hiding::BottomShown}) {
-        SolveOptions options;
-        options.maxStates = 400'000;
-        const SolveResult r = Solve(RowTubes(row, h), options);
-        if (r.status != SolveStatus::Solved || r.pours > row.StepNumber + 12) return false;
+    SolveOptions options;
+    options.maxStates = 400'000;
+    auto wins = [&](const std::vector<TubeSpec>& tubes) {
+        const SolveResult r = Solve(tubes, options);
+        return r.status == SolveStatus::Solved && r.pours <= row.StepNumber + 12;
+    };
+    if (!wins(RowTubes(row, Hiding::AllButTop)) || !wins(RowTubes(row, Hiding::BottomShown))) return false;
+    std::uint64_t seed = 1469598103934665603ull;
+    for (const std::string& line : row.LevelInfo)
+        for (char ch : line + ";") seed = (seed ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    DealRandom random(seed);
+    for (int draw = 0; draw < 2; ++draw) {
+        std::vector<TubeSpec> tubes = RowTubes(row, Hiding::AllButTop);
+        std::vector<std::size_t> hidden;
+        for (std::size_t i = 0; i < tubes.size(); ++i)
+            if (tubes[i].IsHide) hidden.push_back(i);
+        if (hidden.size() < 2) break;
+        for (std::size_t i = hidden.size() - 1; i > 0; --i) std::swap(hidden[i], hidden[static_cast<std::size_t>(random.Below(static_cast<int>(i) + 1))]);
+        const int n = static_cast<int>(hidden.size());
+        const int k = n / 2 + 1 + random.Below(n - n / 2);
+        for (int i = 0; i < k; ++i) {
+            TubeSpec& t = tubes[hidden[static_cast<std::size_t>(i)]];
+            t.ShowBottomOnHide = true;
+            t.hideCount = std::max(0, static_cast<int>(t.ColorIds.size()) - 2);
+        }
+        if (!wins(tubes)) return false;
     }
     return true;
 }
-
 
 namespace {
 

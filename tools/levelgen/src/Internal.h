@@ -37,8 +37,8 @@ void Parallel(int count, int threads, F&& job) {
 }
 
 // Whether a row fit for hiding is won whichever way the game hides it (all
-// but the top layer, or the bottom shown too) within the smallest move
-// budget, StepNumber + 12.
+// but the top layer, the bottom shown too, and two fixed mixed draws) within
+// the smallest move budget, StepNumber + 12.
 bool HiddenPlayable(const LevelRow& row);
 
 }  // namespace Tovalen::LevelGen
