@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -563,20 +564,24 @@ void ForEachLine(const Tables& t, F&& f) {
 }  // namespace
 
 void WriteTables(const Tables& t, const std::string& dir, const std::string& measuresFile) {
+    // Every table goes to a .tmp file first and replaces the old one only
+    // when all are written, so a failed run leaves the tables as they were.
     std::map<std::string, std::ofstream> files;
+    auto path = [&](const std::string& table) { return dir + "/" + table + ".jsonl"; };
     ForEachLine(t, [&](const char* table, const std::string& line) {
         auto it = files.find(table);
         if (it == files.end()) {
-            it = files.emplace(table, std::ofstream(dir + "/" + table + ".jsonl")).first;
-            if (!it->second) throw std::runtime_error(dir + "/" + table + ".jsonl: cannot write");
+            it = files.emplace(table, std::ofstream(path(table) + ".tmp")).first;
+            if (!it->second) throw std::runtime_error(path(table) + ".tmp: cannot write");
             it->second << "// written by tovalen-levelgen generate; edit the generator, not this file\n";
         }
         it->second << line << '\n';
     });
     for (auto& [name, f] : files) {
         f.close();
-        if (!f) throw std::runtime_error(dir + "/" + name + ".jsonl: write failed");
+        if (!f) throw std::runtime_error(path(name) + ".tmp: write failed");
     }
+    for (auto& [name, f] : files) std::filesystem::rename(path(name) + ".tmp", path(name));
     if (!measuresFile.empty()) {
         std::ofstream m(measuresFile);
         if (!m) throw std::runtime_error(measuresFile + ": cannot write");

@@ -160,9 +160,8 @@ void CheckPets(Checker& c, const std::vector<LevelRow>& rows, const VerifyOption
     });
 }
 
-std::vector<int> EntryCaps(const std::string& entry) {
-    return {static_cast<int>(std::count(entry.begin(), entry.end(), ',')) + 1};
-}
+// A preview entry's cup capacity: its number of values.
+int EntryCapacity(const std::string& entry) { return static_cast<int>(std::count(entry.begin(), entry.end(), ',')) + 1; }
 
 void CheckSpecials(Checker& c, TableKind kind, const std::vector<LevelRow>& rows, const std::map<int, LayoutRow>& layouts,
                    const VerifyOptions& o) {
@@ -211,7 +210,7 @@ void CheckLayouts(Checker& c, const std::vector<LayoutRow>& layouts, const std::
         // The picture shows the layout's own cups, tallest first, scaled.
         std::vector<int> caps;
         for (const std::string& t : pv.Tube)
-            if (!t.empty()) caps.push_back(EntryCaps(t)[0]);
+            if (!t.empty()) caps.push_back(EntryCapacity(t));
         if (caps.size() != l.Pos.size()) c.Error(at, "preview has " + std::to_string(caps.size()) + " cups for " + std::to_string(l.Pos.size()));
         const std::string placed = CheckPlacement(caps, l.Pos);
         if (!placed.empty()) c.Error(at, placed);

@@ -64,8 +64,10 @@ struct GenerateOptions {
 
 Tables GenerateTables(const GenerateOptions& options);
 
-// Writes every table to dir/<Table>.jsonl (and the ladder measures to
-// dir/../build-free measures file when measuresFile is not empty).
+// Writes every table to dir/<Table>.jsonl, and the ladder's grading
+// measures, one row a line, to measuresFile when it is not empty (the
+// plots of docs/levels.md read it). Throws std::runtime_error when a file
+// cannot be written.
 void WriteTables(const Tables& tables, const std::string& dir, const std::string& measuresFile = "");
 
 // FNV-1a of every written line, for the test that pins the output.
