@@ -36,7 +36,7 @@ grep -qiE "no table (database|access)" "$work/run1.log" && fail "the data tables
 
 # Give the backup an entry of its own, then damage the primary file.
 doc=$(cat "$work/AllModInfo_BackUp.json")
-entry='"ModLevel":{"UnlockedLevel":37}'
+entry='"ModTestEntry":{"Kept":37}'  # no module owns it, so only the archive can keep it
 if [[ $doc == "{}" ]]; then doc="{$entry}"; else doc="{$entry,${doc#\{}"; fi
 printf '%s' "$doc" | "$save" encode >"$data/AllModInfo_BackUp" || fail "encode"
 head -c 20 "$data/AllModInfo" >"$work/torn" && mv "$work/torn" "$data/AllModInfo"

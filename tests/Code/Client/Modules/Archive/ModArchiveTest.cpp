@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDoc = R"({"ModLevel":{"UnlockedLevel":12},"ModBag":{"Coin":300}})";
-const std::string kBackupDoc = R"({"ModLevel":{"UnlockedLevel":9}})";
+const std::string kDoc = R"({"ModTestLevel":{"UnlockedLevel":12},"ModTestBag":{"Coin":300}})";
+const std::string kBackupDoc = R"({"ModTestLevel":{"UnlockedLevel":9}})";
 
 // The entries these tests write (ModLevel, ModBag) of a document text, in
 // its order: real modules in the roster add entries of their own.
@@ -45,7 +45,7 @@ std::string TestEntries(const std::optional<std::string>& text) {
     if (!doc) return "<not a document>";
     JObjectPtr kept = JObject::New();
     for (const std::string& key : doc->Keys())
-        if (key == "ModLevel" || key == "ModBag") kept->Set(key, doc->At(key)->Copy());
+        if (key == "ModTestLevel" || key == "ModTestBag") kept->Set(key, doc->At(key)->Copy());
     return kept->ToString();
 }
 
@@ -492,7 +492,7 @@ protected:
 };
 
 TEST_F(DownloadTest, CloudCopyIsStoredAsReceivedAndReloaded) {
-    const std::string cloudDoc = R"({"ModLevel":{"UnlockedLevel":40}})";
+    const std::string cloudDoc = R"({"ModTestLevel":{"UnlockedLevel":40}})";
     body = AESUtil::DefaultEncrypt(cloudDoc);
     CheckThenDownload(Url());
     EXPECT_EQ(Raw("u42/AllModInfo"), body);

@@ -70,6 +70,16 @@ TEST(VaskBridge, AnAnswerRunsOnceOneFrameLaterAndOnlyObjectsArrive) {
     }
 }
 
+TEST(VaskBridge, AnswersWaitingForTheirFrameGoWithTheBridge) {
+    std::vector<std::function<void()>> nextFrame;
+    Answers a;
+    auto bridge = std::make_unique<VaskBridge>([&](std::function<void()> fn) { nextFrame.push_back(std::move(fn)); });
+    bridge->OnCallback(bridge->WrapCallback(a.Take()), "{}");
+    bridge.reset();
+    for (auto& fn : nextFrame) fn();
+    EXPECT_TRUE(a.got.empty());
+}
+
 TEST(VaskBridge, EventsRunAtOnceInRegistrationOrderAndRemoveTakesTheLatestEqual) {
     ManualBridge m;
     std::vector<std::string> got;
