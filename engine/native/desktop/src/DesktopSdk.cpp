@@ -716,10 +716,10 @@ Result DesktopSdk::ReportLeaderboard(Args a) {
 
 namespace Tovalen::Engine::Native {
 
-// The App's default transport when the transport library is built to make
-// this SDK the default: no window to draw in, so every dialog answers by the
-// behaviour, and without delays, so start-up is as prompt as without an SDK.
-// The program installs its own, drawn in the game window (app/src/SdkSetup.cpp).
+// Every App's default transport on desktop builds: no window to draw in, so
+// every dialog answers by the behaviour, and without delays, so start-up is
+// as prompt as without an SDK. The program installs its own, drawn in the
+// game window (app/src/SdkSetup.cpp).
 std::unique_ptr<Transport> CreateDesktopTransport(App& app) {
     Desktop::DesktopSdkDef def;
     Desktop::SdkBehaviour& b = def.behaviour;

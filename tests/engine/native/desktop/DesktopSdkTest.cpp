@@ -330,3 +330,30 @@ TEST_F(DesktopSdkTest, BadCallsAreLoggedAndAnsweredWithNothing) {
 
 }  // namespace
 }  // namespace Tovalen::Engine::Native::Desktop::Test
+
+namespace Tovalen::Engine::Native::Desktop::Test {
+namespace {
+
+// Tests and tools that install no transport get this SDK, windowless and prompt.
+TEST(DesktopSdkDefaultTest, AnAppWithoutATransportGetsTheWindowlessSdkWithoutDelays) {
+    Testing::ScratchDir dir;
+    ScriptedPlatform platform;
+    AppSettings settings;
+    settings.clock = ClockMode::Virtual;
+    settings.dataDir = dir.Path();
+    App app(platform, settings);
+    Transport& transport = TransportOf(app);
+    ASSERT_NE(dynamic_cast<DesktopSdk*>(&transport), nullptr);
+    auto proxy = std::make_shared<RecordingProxy>(app);
+    transport.CallVoid("setCallback", {ProxyArg(proxy)});
+    transport.CallVoid("init", {int32_t{1}});
+    transport.CallVoid("purchases", {std::string(R"({"storeID":"coins_1","type":0})"), int32_t{2}});
+    app.RunFrames(3);
+    EXPECT_EQ(proxy->Answers(1), std::vector<std::string>{R"({"Config":{}})"});
+    ASSERT_EQ(proxy->Answers(2).size(), 1u) << "the sheet answers by the behaviour at once";
+    EXPECT_NE(proxy->Answers(2)[0].find("\"Status\":true"), std::string::npos);
+    ReleaseTransport(app);
+}
+
+}  // namespace
+}  // namespace Tovalen::Engine::Native::Desktop::Test
