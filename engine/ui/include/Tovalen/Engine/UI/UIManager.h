@@ -52,6 +52,9 @@ public:
 
     // The framework the game's windows are opened through; null when none.
     static UIManager* Current() { return current_; }
+    // Different for every framework made in the process, so holders of
+    // node handles can tell that theirs belong to an earlier one.
+    uint64_t Serial() const { return serial_; }
 
     // --- Registry
     void Register(int32_t id, std::string assetPath, Factory factory);
@@ -144,6 +147,8 @@ private:
     Vec2 ScreenPixels() const;
 
     static inline UIManager* current_ = nullptr;
+    static inline uint64_t nextSerial_ = 0;
+    uint64_t serial_ = ++nextSerial_;
 
     App& app_;
     Scene& scene_;
