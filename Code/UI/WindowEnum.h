@@ -98,4 +98,6 @@ constexpr std::string_view WindowPath(WindowEnum id) {
 
 enum class ScreenViewEnum : int32_t { Main = 0, Game = 1 };
 
+constexpr int32_t ToInt(ScreenViewEnum id) { return static_cast<int32_t>(id); }
+
 }  // namespace Tovalen::GameUI
