@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Scene/Image.h"
 #include "Tovalen/Engine/Scene/Scene.h"
 #include "Tovalen/Engine/UI/BackgroundScaler.h"
@@ -33,7 +34,12 @@ void ScreenView_Main::SetWallpaper(int32_t number) {
     wallpaper_ = number;
     Engine::Node* node = node_ ? WallpaperNode() : nullptr;
     if (!node) return;
-    const auto sprite = Manager().GetSprite("Image/WallPaper/WallPaper_" + std::to_string(number));
+    // The theme's full-screen picture once themes ship it; until then the
+    // game's own backdrop.
+    const std::string theme = "Theme/WallPaper_" + std::to_string(number);
+    Engine::Assets& assets = Manager().GetAssets();
+    const bool hasTheme = assets.Exists(theme, ".svg") || assets.Exists(theme, ".png");
+    const auto sprite = Manager().GetSprite(hasTheme ? theme : std::string(kBackdrop));
     if (!sprite) return;
     node->GetComponent<Engine::Image>()->sprite = *sprite;
     node->GetComponent<Engine::BackgroundScaler>()->Fit();
