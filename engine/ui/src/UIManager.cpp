@@ -48,6 +48,8 @@ UIManager::~UIManager() {
     blocker_.reset();
     views_.clear();
     windows_.clear();
+    // The scene outlives the framework: leave it as it was found.
+    if (Node* root = scene_.Resolve(root_)) root->Destroy();
 }
 
 std::string UIManager::NameOf(const std::string& path) {
