@@ -165,6 +165,7 @@ public:
         const BindKind kind = e.kind;
         e.apply = [name, path, kind, member, cellLayout](const P& props, Node& base, BindContext& ctx,
                                                          const std::string& prefix) {
+            static_cast<void>(kind);  // not every kind of field reads it
             const std::string field = prefix + name;
             const T& value = props.*member;
             if constexpr (UIBindDetail::IsVector<T>::value) {
@@ -191,6 +192,7 @@ public:
             }
         };
         e.check = [name, path, kind](Node& base, BindContext& ctx, const std::string& prefix) {
+            static_cast<void>(kind);
             const std::string field = prefix + name;
             if constexpr (UIBindDetail::IsVector<T>::value) {
                 UIBind::Resolve(base, path, ctx, field);
