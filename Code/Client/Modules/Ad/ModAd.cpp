@@ -225,35 +225,26 @@ void ModAd::PreLoad(Callback onDone) {
 }
 
 void ModAd::InitData(Callback onDone) {
-    RegisterSdkEvents(true);
+    RegisterSdkEvents();
     IModBase::InitData(std::move(onDone));
 }
 
-void ModAd::RegisterSdkEvents(bool on) {
+void ModAd::RegisterSdkEvents() {
     ModVask* vask = Vask();
-    if (vask == nullptr || sdkEventsOn_ == on) return;
-    sdkEventsOn_ = on;
-    auto listener = [this](std::string_view name, std::function<void()> fn) {
-        return VaskListener::Of(this, std::string(name), [fn = std::move(fn)](const JObjectPtr&) { fn(); });
+    if (vask == nullptr || sdkEventsOn_) return;
+    sdkEventsOn_ = true;
+    auto listen = [&](std::string_view name, std::function<void()> fn) {
+        // The contents carry nothing the game reads, so a bad one changes nothing.
+        vask->RegisterEvent(std::string(name), VaskListener::Of(this, std::string(name),
+                                                                [fn = std::move(fn)](const JObjectPtr&) { fn(); }));
     };
-    // The contents carry nothing the game reads, so a bad one changes nothing.
-    const VaskListener listeners[] = {
-        listener(ConstDefine::AdStartEvent, [this] { Silence(true); }),
-        listener(ConstDefine::AdEndEvent, [this] { Silence(false); }),
-        listener(ConstDefine::AdBannerEvent, [this] { RefreshBanner(); }),
-        listener(ConstDefine::AdSplashEvent,
-                 [this] {
-                     IsShowSplashAd = true;
-                     if (Client::Inst && Client::Inst->Event)
-                         Client::Inst->Event->SendEvent(EventEnum::SplashAdRefresh, {true});
-                 }),
-    };
-    for (const VaskListener& l : listeners) {
-        if (on)
-            vask->RegisterEvent(l.key, l);
-        else
-            vask->RemoveEvent(l.key, l);
-    }
+    listen(ConstDefine::AdStartEvent, [this] { Silence(true); });
+    listen(ConstDefine::AdEndEvent, [this] { Silence(false); });
+    listen(ConstDefine::AdBannerEvent, [this] { RefreshBanner(); });
+    listen(ConstDefine::AdSplashEvent, [this] {
+        IsShowSplashAd = true;
+        if (Client::Inst && Client::Inst->Event) Client::Inst->Event->SendEvent(EventEnum::SplashAdRefresh, {true});
+    });
 }
 
 void ModAd::Silence(bool silence) {

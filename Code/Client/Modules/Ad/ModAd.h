@@ -147,7 +147,7 @@ private:
                   AdCallback start, AdCallback finish, AdCallback click);
     void FillLinks();
     void ConnectGameLinks();
-    void RegisterSdkEvents(bool on);
+    void RegisterSdkEvents();
     void Silence(bool silence);
 
     // Stand-ins while the player module lacks them.

@@ -34,6 +34,8 @@ void ModStarReward::AddStar(int32_t star) {
     if (Client::Inst->System == nullptr || !Client::Inst->System->IsNetReached()) return;
     GetStar = star;
     StarCount += star;
+    // Published only: the level module writes the document right after a win.
+    SaveInfo(false);
 }
 
 std::pair<int32_t, int32_t> ModStarReward::GetReward(bool showGet) {
@@ -43,10 +45,13 @@ std::pair<int32_t, int32_t> ModStarReward::GetReward(bool showGet) {
         reward = {ToInt(kProps[Plugin::Util::Utility::UniformBelow(engine, kProps.size())]), 1};
     }
     RewardCount += 1;
+    StarCount = std::max(0, StarCount - RewardStar);
+    // Published before the grant, so the bag's immediate write carries the
+    // emptied chest: a crash after it cannot pay the same chest twice.
+    SaveInfo(false);
     if (Client::Inst && Client::Inst->Bag) {
         Client::Inst->Bag->AddRewards({RewardItemInfo(static_cast<ItemEnum>(reward.first), reward.second)}, "StarBox");
     }
-    StarCount = std::max(0, StarCount - RewardStar);
     if (showGet) {
         const auto& links = Links();
         if (links.OpenWindow) {

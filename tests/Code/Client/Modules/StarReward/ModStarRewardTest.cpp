@@ -75,8 +75,12 @@ TEST_F(ModStarRewardTest, EveryThirdOpeningAfterTheFirstPaysAProp) {
 
 TEST_F(ModStarRewardTest, StarsBeyondAChestCarryOverAndAnUncheckedOpeningStopsAtZero) {
     Chest().StarCount = 23;
+    env.now += 5;  // past the write throttle: the bag writes at once
     Chest().GetReward(false);
     EXPECT_EQ(Chest().StarCount, 3);
+    ASSERT_FALSE(env.archive->writes.empty());
+    EXPECT_NE(env.archive->writes.back().find(R"("ModStarReward":{"StarCount":3,"RewardCount":1})"), std::string::npos)
+        << "the grant's write carries the emptied chest";
     EXPECT_FALSE(Chest().CanGetReward());
     EXPECT_TRUE(windows.empty()) << "no AwardShow without showGet";
     EXPECT_EQ(opened, 1);
