@@ -410,6 +410,8 @@ TEST_F(ModAdTest, SavedStateSurvivesAReloadAndTheDailyRefreshClearsTodaysCount) 
     EXPECT_EQ(Ad().VideoFinishCount, 7);
     EXPECT_EQ(Ad().NativeFinishCount, 3);
     EXPECT_EQ(Ad().LastShowInterAdsTime, env.now) << "the time rule counts from the load";
+    for (const char* hide : {"hideBannerAds()", "hideNativeAds()", "hideFloatAds()", "hideBoxAds()"})
+        EXPECT_TRUE(env.sdk->Called(hide)) << "a reload takes every advert down: " << hide;
     EXPECT_TRUE(env.sdk->Called(R"(reportEvent(UserProperty,{"if_no_ads":true}))"));
     EXPECT_FALSE(env.sdk->Called(R"(updateAdsConfig({"IsRemoveAds":true}))")) << "only RemoveAd tells the SDK";
 
