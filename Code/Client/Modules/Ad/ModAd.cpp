@@ -162,7 +162,7 @@ void ModAd::FillLinks() {
         // protected for is_safe_level games, then until is_safe_time has
         // passed since the first start; once over, over for this run.
         if (standInProtectionOver_) return false;
-        if (Links.PlayGameCount() <= Config().is_safe_level) return true;
+        if ((Links.PlayGameCount ? Links.PlayGameCount() : 0) <= Config().is_safe_level) return true;
         const int64_t first = Client::Inst && Client::Inst->Analytics ? Client::Inst->Analytics->FirstLoginTime : 0;
         if (Now() - first < Config().is_safe_time) return true;
         standInProtectionOver_ = true;
@@ -404,7 +404,9 @@ bool ModAd::CanShowInter(const std::string& placement, bool isResume) {
 
 void ModAd::ShowInter(const std::string& placement, AdCallback start, AdCallback finish, AdCallback click,
                       bool isResume, bool isCheck) {
-    if (isCheck && !CanShowInter(placement, isResume)) {
+    // Unchecked requests ("FirstInter") skip the pacing, never the player's
+    // purchase: a removed advert is never asked for.
+    if (isRemoveAd || (isCheck && !CanShowInter(placement, isResume))) {
         Call(start, false);
         return;
     }

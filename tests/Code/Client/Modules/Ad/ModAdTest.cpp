@@ -292,11 +292,16 @@ TEST_F(ModAdTest, RemovedAdsStopEverythingButVideosAndComeBackOnRecover) {
     Boot();
     AllowInter(5);
     Ad().LastShowInterAdsTime = env.now - 100;
-    Seen bannerStart;
-    Ad().ShowBanner("Game", bannerStart.Fn());
+    Seen bannerStart, bannerFinish, bannerClick;
+    Ad().ShowBanner("Game", bannerStart.Fn(), bannerFinish.Fn(), bannerClick.Fn());
     Answer("showBannerAds", 0, "");
-    EXPECT_EQ(bannerStart.values, std::vector<bool>{true});
-    AdReports();
+    Answer("showBannerAds", 2, "x");
+    Answer("showBannerAds", 1, "{}");
+    EXPECT_EQ(bannerStart.values, std::vector<bool>{true}) << "a banner's start needs no payload";
+    EXPECT_EQ(bannerClick.values, std::vector<bool>{true});
+    EXPECT_EQ(bannerFinish.values, std::vector<bool>{true});
+    EXPECT_EQ(AdReports(), (Strings{"Ad_View:Banner:Game", "Ad_Show:Banner:Game", "Ad_Click:Banner:Game",
+                                    "Ad_Finish:Banner:Game"}));
 
     // The bag's NoAd grant switches ads off.
     env.client->Bag->AddReward(ItemInfo(ItemEnum::NoAd, 1), "IAP");
@@ -314,10 +319,12 @@ TEST_F(ModAdTest, RemovedAdsStopEverythingButVideosAndComeBackOnRecover) {
     Ad().ShowNative(&rect, nullptr, "Main", silent.Fn(), silent.Fn(), silent.Fn());
     Ad().ShowFloat(nullptr, nullptr, "Main", silent.Fn());
     Ad().ShowInter("NextLevel", inter.Fn(), inter.Fn());
+    Ad().ShowInter("FirstInter", inter.Fn(), inter.Fn(), {}, false, false);
     Ad().ShowVideo("WinCoin", {}, video.Fn());
     Answer("showVideoAds", 1, R"({"Status":true})");
     EXPECT_TRUE(silent.values.empty());
-    EXPECT_EQ(inter.values, std::vector<bool>{false});
+    EXPECT_EQ(inter.values, (std::vector<bool>{false, false})) << "unchecked ones too";
+    EXPECT_TRUE(LastCall("showInterAds").empty());
     EXPECT_EQ(video.values, std::vector<bool>{true});
     EXPECT_FALSE(env.logs.Has("ShowFloat Rect is NULL")) << "removed ads are checked first";
     EXPECT_EQ(AdReports(), (Strings{"Ad_View:Video:WinCoin", "Ad_Finish:Video:WinCoin"}));
