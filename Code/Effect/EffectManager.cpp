@@ -55,13 +55,16 @@ void EffectManager::KeepRendering() {
 const EffectAsset* EffectManager::LoadEffect(std::string_view effectName) {
     if (const auto it = assets_.find(effectName); it != assets_.end()) return it->second.get();
     std::unique_ptr<EffectAsset> asset;
-    if (const auto doc = services_.assets.LoadJson(effectName)) {
+    if (services_.assets.LoadJson(effectName)) {
         asset = std::make_unique<EffectAsset>();
         asset->path = std::string(effectName);
-        if (const auto ad = doc->At("autoDespawn"); ad && ad->IsObject()) {
-            asset->autoDespawn = true;
-            asset->destroyTime = std::max(0.0f, ad->OptObject()->At("destroyTime")->OptFloat(1.0f));
-        }
+        // Lifetimes sit beside the layouts: a layout holds only what the
+        // scene builds.
+        if (const auto times = services_.assets.LoadJson(kAutoDespawnPath))
+            if (const auto t = times->At(effectName); t && t->IsNumber()) {
+                asset->autoDespawn = true;
+                asset->destroyTime = std::max(0.0f, t->OptFloat(1.0f));
+            }
     } else {
         GameClient::Client::LogError("[EffectManager] no effect: " + std::string(effectName) + " did not load");
     }

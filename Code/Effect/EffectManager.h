@@ -43,9 +43,10 @@ struct EffectServices {
     Engine::Random& random;
 };
 
-// An effect layout loaded once: its path, and how long an instance lives
-// before it goes back to the pool (0: until despawned by its user). The
-// layout's root may carry "autoDespawn": {"destroyTime": seconds}.
+// An effect layout loaded once: its path, and whether an instance goes back
+// to the pool by itself destroyTime seconds after it starts (else its user
+// despawns it). The lifetimes are the document kAutoDespawnPath:
+// {"Effect/Eff_GameWin": seconds, ...}.
 struct EffectAsset {
     std::string path;
     bool autoDespawn = false;
@@ -59,6 +60,7 @@ public:
     static constexpr std::string_view Eff_Star = "Effect/Eff_Star";
     static constexpr std::string_view Eff_Coin = "Effect/Eff_Coin";
     static constexpr std::string_view Hide = "Prefab/Hide";  // one shatter piece of a hidden layer
+    static constexpr std::string_view kAutoDespawnPath = "Effect/AutoDespawn";
     static constexpr int32_t bezierPointCount = 30;
     static constexpr float kViewUnit = 192;  // canvas units per view unit (1920 / 10)
 

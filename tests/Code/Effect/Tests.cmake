@@ -1,0 +1,2 @@
+target_sources(test_client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EffectManagerTest.cpp)
