@@ -160,9 +160,9 @@ def emitter(name, seed, pos=(0, 0), **fields):
 
 def trail(seed, rate, size, start, end):
     """Sparks left behind a flier: in the world, so they stay where they fell."""
-    return emitter("Trail", seed, emitting=True, worldSpace=True, rate=rate, lifetime=0.45, speed=[20, 70],
-                   angle=90, spread=180, gravity=[0, -160], size=[size, 0], startColor=start, endColor=end,
-                   maxParticles=48, sprite="Effect/Fx_Sparkle", blend="Additive")
+    return emitter("Trail", seed, emitting=True, worldSpace=True, rate=rate, lifetime=0.5, speed=[10, 50],
+                   angle=90, spread=180, gravity=[0, -120], size=[size, 0], startColor=start, endColor=end,
+                   maxParticles=48, sprite="Effect/Fx_Glow", blend="Additive")
 
 
 def flash(seed, grow_to, color, life):
@@ -180,12 +180,12 @@ def layouts():
     out = {}
     out["Effect/Eff_Star"] = {
         "name": "Eff_Star", "sizeDelta": [96, 96],
-        "children": [trail(11, 50, 30, "#fff0a0ff", "#ffb02e00"),
+        "children": [trail(11, 60, 40, "#ffe27aff", "#ff9a1a00"),
                      image("Glow", 190, "Effect/Fx_Glow", "#ffd45aa0", "Additive"),
                      image("Star", 96, "Effect/Fx_Star")]}
     out["Effect/Eff_Coin"] = {
         "name": "Eff_Coin", "sizeDelta": [80, 80],
-        "children": [trail(12, 36, 24, "#ffe58ae0", "#ff9f1a00"),
+        "children": [trail(12, 40, 32, "#ffd966e0", "#ff8c1a00"),
                      image("Glow", 150, "Effect/Fx_Glow", "#ffc93a80", "Additive"),
                      image("Coin", 80, "Effect/Fx_Coin")]}
     # A tube filled with one colour: a light wave and sparks over its mouth.
@@ -210,17 +210,25 @@ def layouts():
                 emitter("Stars", 33, burst=14, lifetime=1.8, speed=[350, 900], angle=90, spread=80,
                         gravity=[0, -900], size=[70, 24], startColor="#ffffffff", endColor="#ffffff00",
                         maxParticles=14, sprite="Effect/Fx_Star")]
-    for side, x, angle in (("L", -460, 62), ("R", 460, 118)):
+    # Cannons from the lower corners, and a drift of paper from the top edge
+    # so that the shower has many sources and no visible fan.
+    for side, x, angle in (("L", -460, 64), ("R", 460, 116)):
         for i, (name, colour) in enumerate(confetti_colours):
             children.append(emitter(f"Confetti{side}_{name}", 40 + i + (10 if side == "R" else 0), pos=(x, -700),
-                                    burst=14, lifetime=2.6, speed=[1300, 2100], angle=angle, spread=16,
-                                    gravity=[0, -1300], size=[34, 26], startColor=colour + "ff",
-                                    endColor=colour + "00", maxParticles=14, sprite="Effect/Fx_Confetti"))
+                                    burst=8, lifetime=2.6, speed=[800, 2300], angle=angle, spread=30,
+                                    gravity=[0, -1100], size=[46, 34], startColor=colour + "ff",
+                                    endColor=colour + "00", maxParticles=8, sprite="Effect/Fx_Confetti"))
+    for i in range(7):
+        name, colour = confetti_colours[i % len(confetti_colours)]
+        children.append(emitter(f"ConfettiTop_{i}", 60 + i, pos=(-480 + i * 160, 980), burst=6, lifetime=2.6,
+                                speed=[60, 420], angle=270, spread=50, gravity=[0, -260], size=[42, 34],
+                                startColor=colour + "ff", endColor=colour + "00", maxParticles=6,
+                                sprite="Effect/Fx_Confetti"))
     out["Effect/Eff_GameWin"] = {"name": "Eff_GameWin", "sizeDelta": [1080, 1920],
                                  "children": children}
     # One piece of a revealed hidden layer; the shatter tints and fades it.
-    out["Prefab/Hide"] = {"name": "Hide", "sizeDelta": [44, 44],
-                          "components": [{"type": "Image", "sprite": "Effect/Fx_Shard", "color": "#5a3f93ff",
+    out["Prefab/Hide"] = {"name": "Hide", "sizeDelta": [64, 64],
+                          "components": [{"type": "Image", "sprite": "Effect/Fx_Shard", "color": "#8a6fd0ff",
                                           "raycastTarget": False}]}
     return out
 
