@@ -8,3 +8,7 @@ add_executable(effects_strip ${CMAKE_CURRENT_LIST_DIR}/EffectStrip.cpp)
 target_link_libraries(effects_strip PRIVATE Tovalen::Client Tovalen::EngineBackendSdl)
 target_include_directories(effects_strip PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 tovalen_warnings(effects_strip)
+tovalen_test(test_effects_render
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EffectRenderTest.cpp
+          ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
+  LIBS Tovalen::Client Tovalen::EngineBackendSdl)
