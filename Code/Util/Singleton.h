@@ -8,18 +8,20 @@ namespace Tovalen::Plugin::Util {
 template <class T>
 class Singleton {
 public:
-    static T* Instance() { return instance_; }
+    // Cast here, where the object is whole: while the base is being built
+    // (or torn down) `this` is not yet (no longer) a T.
+    static T* Instance() { return static_cast<T*>(instance_); }
 
 protected:
-    Singleton() { instance_ = static_cast<T*>(this); }
+    Singleton() { instance_ = this; }
     ~Singleton() {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
     }
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
 private:
-    static inline T* instance_ = nullptr;
+    static inline Singleton* instance_ = nullptr;
 };
 
 }  // namespace Tovalen::Plugin::Util
