@@ -81,9 +81,8 @@ Node* EffectManager::PlayEffect(std::string_view effectName, Vec2 pos, Node* par
 
 Node* EffectManager::PlayEffect(const EffectAsset& asset, Vec2 pos, Node* parent) {
     KeepRendering();
-    Node* go = effectPool->Spawn(asset.path, pos);
+    Node* go = Spawn(asset.path, pos);
     if (!go) return nullptr;
-    if (!go->GetComponent<ReplayBursts>()) go->AddComponent<ReplayBursts>();
     if (asset.autoDespawn) {
         auto* timer = go->GetComponent<AutoDespawn>();
         if (!timer) timer = &go->AddComponent<AutoDespawn>(services_.tweens, GetNode().Handle(), asset.destroyTime);
@@ -94,6 +93,14 @@ Node* EffectManager::PlayEffect(const EffectAsset& asset, Vec2 pos, Node* parent
         go->SetRotation(0);
     }
     go->SetWorldPosition(pos);
+    return go;
+}
+
+Node* EffectManager::Spawn(std::string_view path, Vec2 pos) {
+    Node* go = effectPool->Spawn(path, pos);
+    // Built now: its emitters hold their first burst, to replay on each reuse
+    // (and their old particles are cleared then).
+    if (go && !go->GetComponent<ReplayBursts>()) go->AddComponent<ReplayBursts>();
     return go;
 }
 
@@ -109,7 +116,7 @@ void EffectManager::Fly(std::string_view path, int count, Vec2 startPos, Node& t
     Engine::TweenManager& tweens = services_.tweens;
     const Vec2 end = target.WorldPosition();  // where the target is now, not where it goes
     for (int i = 0; i < count; ++i) {
-        Node* go = effectPool->Spawn(path, startPos);
+        Node* go = Spawn(path, startPos);
         if (!go) return;  // the layout does not load: the assets logged it
         if (parent) go->SetParent(parent, true);
         go->SetLocalScale({1, 1});
@@ -142,9 +149,10 @@ void EffectManager::StarCollect(int count, Vec2 startPos, Node& target, Node* pa
     Engine::TweenManager& tweens = services_.tweens;
     const NodeHandle targetHandle = target.Handle();
     Fly(Eff_Star, count, startPos, target, parent, moveTime, randomDelayTime, rx, ry,
-        [this, DoScale, &scene, &tweens, targetHandle](Node& star) {
-            DeSpawn(star);
-            if (!DoScale) return;
+        [DoScale, &scene, &tweens, targetHandle](Node& star) {
+            // The manager may have gone with its scene while the star flew.
+            if (auto* self = Instance()) self->DeSpawn(star);
+            if (!DoScale || !scene.IsAlive(targetHandle)) return;
             PlaySfx(Audio::AudioClipPath::Get_Star);
             auto pulse = tweens.MakeSequence(Engine::NodeTarget(scene, targetHandle));
             pulse.Append(Engine::DoScale(tweens, scene, targetHandle, kPulseScale, kPulseTime).SetEase(Engine::Ease::OutQuart))
@@ -158,9 +166,9 @@ void EffectManager::CoinCollect(int count, Vec2 startPos, Node& target, Node* pa
     KeepRendering();
     if (count <= 0 || !LoadEffect(Eff_Coin)) return;
     PlaySfx(Audio::AudioClipPath::Get_Coin);
-    Fly(Eff_Coin, count, startPos, target, parent, moveTime, randomDelayTime, rx, ry, [this, cb](Node& coin) {
+    Fly(Eff_Coin, count, startPos, target, parent, moveTime, randomDelayTime, rx, ry, [cb](Node& coin) {
         if (cb) cb();
-        DeSpawn(coin);
+        if (auto* self = Instance()) self->DeSpawn(coin);
     });
 }
 

@@ -99,6 +99,7 @@ public:
 
 private:
     void KeepRendering();
+    Engine::Node* Spawn(std::string_view path, Engine::Vec2 pos);
     void Fly(std::string_view path, int count, Engine::Vec2 startPos, Engine::Node& target, Engine::Node* parent,
              float moveTime, float randomDelayTime, float rx, float ry, std::function<void(Engine::Node&)> arrive);
 

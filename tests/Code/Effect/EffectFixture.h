@@ -75,7 +75,8 @@ struct EffectFixture : testing::Test {
 
     EffectFixture() {
         Write("Effect/Eff_Star.json", R"({"name": "Star"})");
-        Write("Effect/Eff_Coin.json", R"({"name": "Coin"})");
+        Write("Effect/Eff_Coin.json", R"({"name": "Coin", "children": [{"name": "Trail", "components": [
+            {"type": "ParticleEmitter", "worldSpace": true, "rate": 60, "lifetime": 1}]}]})");
         // A burst that goes back by itself after half a second.
         Write("Effect/AutoDespawn.json", R"({"Effect/Eff_Burst": 0.5})");
         Write("Effect/Eff_Burst.json", R"({"name": "Burst",

@@ -82,6 +82,8 @@ TEST_F(EffectFixture, CoinsPlayOneSoundAndCallBackOncePerCoinAsEachLands) {
     fx->CoinCollect(4, {540, 960}, target, &parent, 0.8f, [&] { ++landed; }, 0.2f, 1, 0.2f);
     EXPECT_EQ(audio.Count("Get_Coin"), 1);
     EXPECT_EQ(parent.ChildCount(), 4);
+    scene.Update(0.5f);  // the coins leave a trail
+    for (Node* coin : parent.Children()) EXPECT_GT(coin->Find("Trail")->GetComponent<Engine::ParticleEmitter>()->ParticleCount(), 0);
     Seconds(1.0 - kFrame);
     EXPECT_EQ(landed, 0);
     Frames(1);
@@ -91,6 +93,13 @@ TEST_F(EffectFixture, CoinsPlayOneSoundAndCallBackOncePerCoinAsEachLands) {
     EXPECT_EQ(Flying(EffectManager::Eff_Coin), 0u);
     EXPECT_EQ(target.LocalScale().x, 1.0f);
     EXPECT_EQ(audio.Count("Get_Coin"), 1);
+
+    // Reused, a coin starts with no trail: the last flight's dust does not
+    // reappear where it landed.
+    fx->CoinCollect(1, {540, 960}, target, &parent, 0.8f);
+    ASSERT_EQ(parent.ChildCount(), 1);
+    EXPECT_EQ(fx->GoEffList().size(), 4u);
+    EXPECT_EQ(parent.Child(0)->Find("Trail")->GetComponent<Engine::ParticleEmitter>()->ParticleCount(), 0);
 }
 
 TEST_F(EffectFixture, AShatterCallsBackOncePerPieceAndLeavesNothingBehind) {
