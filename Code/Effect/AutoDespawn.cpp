@@ -12,13 +12,14 @@ void AutoDespawn::StartTimer() {
     Engine::Scene& scene = GetNode().GetScene();
     const Engine::NodeHandle self = GetNode().Handle();
     // Bound to the instance: destroyed with it, the timer goes too.
-    timer_ = tweens_.Empty(destroyTime, Engine::NodeTarget(scene, self)).SetUnscaledTime().OnComplete([&scene, self, this] {
-        timer_ = {};
-        Engine::Node* pool = scene.Resolve(pool_);
-        Engine::Node* me = scene.Resolve(self);
-        if (!pool || !me) return;
-        if (auto* p = pool->GetComponent<Plugin::Util::Pool<>>()) p->Despawn(*me);
-    });
+    timer_ =
+        tweens_.Empty(destroyTime, Engine::NodeTarget(scene, self)).SetUnscaledTime().OnComplete([&scene, self, this] {
+            timer_ = {};
+            Engine::Node* pool = scene.Resolve(pool_);
+            Engine::Node* me = scene.Resolve(self);
+            if (!pool || !me) return;
+            if (auto* p = pool->GetComponent<Plugin::Util::Pool<>>()) p->Despawn(*me);
+        });
 }
 
 }  // namespace Tovalen::Effect

@@ -27,13 +27,13 @@ void PlaySfx(std::string_view clip) {
     if (auto* audio = Audio::AudioManager::Instance()) audio->SfxPlayer.Play(clip);
 }
 
-constexpr double kFlyStagger = 0.05;     // seconds between one flier and the next
-constexpr float kPulseScale = 1.1f;      // the target's bump as a star lands
-constexpr double kPulseTime = 0.2;       // each way
+constexpr double kFlyStagger = 0.05;  // seconds between one flier and the next
+constexpr float kPulseScale = 1.1f;   // the target's bump as a star lands
+constexpr double kPulseTime = 0.2;    // each way
 constexpr int kShatterPieces = 6;
-constexpr double kShatterMove = 0.3;     // pieces fly out and turn
+constexpr double kShatterMove = 0.3;  // pieces fly out and turn
 constexpr double kShatterFade = 0.5;
-constexpr float kShatterSpread = 1.8f;   // pieces end at this multiple of where they start
+constexpr float kShatterSpread = 1.8f;  // pieces end at this multiple of where they start
 
 }  // namespace
 
@@ -48,8 +48,7 @@ EffectManager& EffectManager::Create(EffectServices services) {
 
 void EffectManager::KeepRendering() {
     // Effects move every frame: no reduced render rate while they play.
-    if (auto* client = GameClient::Client::Inst; client && client->System)
-        client->System->ResetDemandRendering(1, 5);
+    if (auto* client = GameClient::Client::Inst; client && client->System) client->System->ResetDemandRendering(1, 5);
 }
 
 const EffectAsset* EffectManager::LoadEffect(std::string_view effectName) {
@@ -155,7 +154,9 @@ void EffectManager::StarCollect(int count, Vec2 startPos, Node& target, Node* pa
             if (!DoScale || !scene.IsAlive(targetHandle)) return;
             PlaySfx(Audio::AudioClipPath::Get_Star);
             auto pulse = tweens.MakeSequence(Engine::NodeTarget(scene, targetHandle));
-            pulse.Append(Engine::DoScale(tweens, scene, targetHandle, kPulseScale, kPulseTime).SetEase(Engine::Ease::OutQuart))
+            pulse
+                .Append(Engine::DoScale(tweens, scene, targetHandle, kPulseScale, kPulseTime)
+                            .SetEase(Engine::Ease::OutQuart))
                 .Append(Engine::DoScale(tweens, scene, targetHandle, 1.0f, kPulseTime).SetEase(Engine::Ease::OutQuart));
             pulse.SetUnscaledTime();
         });
@@ -184,13 +185,16 @@ void EffectManager::BoomHide(std::string_view obj, Node& content, std::function<
             GameClient::Client::LogError("[EffectManager] no shatter: " + std::string(obj) + " did not load");
             return;
         }
-        const Vec2 at{static_cast<float>(random.IntInclusive(-70, 69)), static_cast<float>(random.IntInclusive(-70, 69))};
+        const Vec2 at{static_cast<float>(random.IntInclusive(-70, 69)),
+                      static_cast<float>(random.IntInclusive(-70, 69))};
         piece->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         piece->SetAnchoredPosition(at);
         piece->SetLocalScale(Vec2{1, 1} * random.Float(0.5f, 1.0f));
         const float angle = static_cast<float>(random.IntInclusive(-90, 89));
         const NodeHandle h = piece->Handle();
-        Engine::DoMove(tweens, scene, h, at * kShatterSpread, kShatterMove).SetEase(Engine::Ease::Linear).SetUnscaledTime();
+        Engine::DoMove(tweens, scene, h, at * kShatterSpread, kShatterMove)
+            .SetEase(Engine::Ease::Linear)
+            .SetUnscaledTime();
         Engine::DoRotate(tweens, scene, h, angle, kShatterMove).SetEase(Engine::Ease::Linear).SetUnscaledTime();
         Engine::Tween fade;
         if (auto* image = piece->GetComponent<Engine::Image>()) {

@@ -61,8 +61,8 @@ public:
     static constexpr std::string_view Eff_Coin = "Effect/Eff_Coin";
     static constexpr std::string_view Hide = "Prefab/Hide";  // one shatter piece of a hidden layer
     static constexpr std::string_view kAutoDespawnPath = "Effect/AutoDespawn";
-    static constexpr int32_t bezierPointCount = 30;
-    static constexpr float kViewUnit = 192;  // canvas units per view unit (1920 / 10)
+    static constexpr int32_t bezierPointCount = 30;  // samples of a curved flight; flights fly straight
+    static constexpr float kViewUnit = 192;          // canvas units per view unit (1920 / 10)
 
     EffectManager(Engine::Node& node, EffectServices services);
     // A node "EffectManager" under the scene's root carrying the manager and
@@ -70,7 +70,7 @@ public:
     static EffectManager& Create(EffectServices services);
 
     // The effect at `pos`, under `parent` (identity local rotation) when
-    // given; it goes back to the pool by itself when its layout says so.
+    // given; a burst listed in kAutoDespawnPath goes back to the pool by itself.
     // Null when the layout does not load (logged once per path).
     Engine::Node* PlayEffect(std::string_view effectName, Engine::Vec2 pos, Engine::Node* parent = nullptr);
     Engine::Node* PlayEffect(const EffectAsset& asset, Engine::Vec2 pos, Engine::Node* parent = nullptr);

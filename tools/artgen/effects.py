@@ -96,7 +96,9 @@ def coin():
 def glow():
     """A soft round light, white so that its user tints it."""
     s = Svg(128)
-    s.add(f'<circle cx="64" cy="64" r="64" fill="{s.radial(64, 64, 64, [(0, "#ffffff", 1), (0.25, "#ffffff", 0.55), (0.6, "#ffffff", 0.15), (1, "#ffffff", 0)])}"/>')
+    fill = s.radial(64, 64, 64, [(0, "#ffffff", 1), (0.25, "#ffffff", 0.55), (0.6, "#ffffff", 0.15),
+                                 (1, "#ffffff", 0)])
+    s.add(f'<circle cx="64" cy="64" r="64" fill="{fill}"/>')
     return s.text()
 
 
@@ -116,7 +118,9 @@ def sparkle():
 def ring():
     """A thin ring of light with soft edges: grown by a particle into a flash wave."""
     s = Svg(256)
-    s.add(f'<circle cx="128" cy="128" r="128" fill="{s.radial(128, 128, 128, [(0, "#ffffff", 0), (0.62, "#ffffff", 0), (0.8, "#ffffff", 0.9), (0.9, "#ffffff", 0.35), (1, "#ffffff", 0)])}"/>')
+    fill = s.radial(128, 128, 128, [(0, "#ffffff", 0), (0.62, "#ffffff", 0), (0.8, "#ffffff", 0.9),
+                                    (0.9, "#ffffff", 0.35), (1, "#ffffff", 0)])
+    s.add(f'<circle cx="128" cy="128" r="128" fill="{fill}"/>')
     return s.text()
 
 

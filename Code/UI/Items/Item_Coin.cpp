@@ -117,16 +117,17 @@ void Item_Coin::RollUp() {
             // The balance as it is once the coins are in, not when they set off.
             const int32_t from = currentCoinAmount, to = CoinAmount();
             const double seconds = std::abs(static_cast<double>(to) - from) / kRollRate;
-            roll_ = tweens_.Value(static_cast<float>(from), static_cast<float>(to), seconds, [this](float v) {
-                Show(static_cast<int32_t>(std::lround(v)));
-            });
+            roll_ = tweens_.Value(static_cast<float>(from), static_cast<float>(to), seconds,
+                                  [this](float v) { Show(static_cast<int32_t>(std::lround(v))); });
             roll_.SetTarget(Engine::NodeTarget(scene, self))
                 .SetEase(Engine::Ease::Linear)
                 .SetUnscaledTime()
                 .OnComplete([this, &scene, self, to] {
                     Show(to);
                     if (objMask) objMask->SetActive(false);
-                    roll_ = Engine::DoScale(tweens_, scene, self, 1.0f, kBumpTime).SetEase(Engine::Ease::InSine).SetUnscaledTime();
+                    roll_ = Engine::DoScale(tweens_, scene, self, 1.0f, kBumpTime)
+                                .SetEase(Engine::Ease::InSine)
+                                .SetUnscaledTime();
                 });
         });
     seq.SetUnscaledTime();

@@ -88,8 +88,8 @@ struct EffectFixture : testing::Test {
         assets = std::make_unique<Engine::Assets>(
             Engine::AssetsDef{.root = dir.Path().string(), .generatedRoot = (dir / "none").string()});
         Engine::Node& audioNode = scene.CreateNode("Audio");
-        audioNode.AddComponent<Audio::AudioManager>(Audio::AudioServices{audio, *assets, prefs, random, [] { return false; }},
-                                                    Audio::AudioManagerDef{});
+        audioNode.AddComponent<Audio::AudioManager>(
+            Audio::AudioServices{audio, *assets, prefs, random, [] { return false; }}, Audio::AudioManagerDef{});
         fx = &EffectManager::Create({scene, *assets, tweens, random});
         target.SetWorldPosition({540, 1700});
     }

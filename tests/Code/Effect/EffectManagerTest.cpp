@@ -72,18 +72,21 @@ TEST_F(EffectFixture, NoStarsMeansNothingSpawnedAndNoSound) {
         fx->CoinCollect(count, {0, 0}, target, nullptr, 1.0f, [] { FAIL() << "no coin to land"; });
     }
     Seconds(1.5);
-    EXPECT_EQ(fx->Pool().SpawnedCount(EffectManager::Eff_Star) + fx->Pool().DespawnedCount(EffectManager::Eff_Star), 0u);
+    EXPECT_EQ(fx->Pool().SpawnedCount(EffectManager::Eff_Star) + fx->Pool().DespawnedCount(EffectManager::Eff_Star),
+              0u);
     EXPECT_TRUE(audio.played.empty());
 }
 
 TEST_F(EffectFixture, CoinsPlayOneSoundAndCallBackOncePerCoinAsEachLands) {
     Node& parent = scene.CreateNode("Centre");
     int landed = 0;
-    fx->CoinCollect(4, {540, 960}, target, &parent, 0.8f, [&] { ++landed; }, 0.2f, 1, 0.2f);
+    fx->CoinCollect(
+        4, {540, 960}, target, &parent, 0.8f, [&] { ++landed; }, 0.2f, 1, 0.2f);
     EXPECT_EQ(audio.Count("Get_Coin"), 1);
     EXPECT_EQ(parent.ChildCount(), 4);
     scene.Update(0.5f);  // the coins leave a trail
-    for (Node* coin : parent.Children()) EXPECT_GT(coin->Find("Trail")->GetComponent<Engine::ParticleEmitter>()->ParticleCount(), 0);
+    for (Node* coin : parent.Children())
+        EXPECT_GT(coin->Find("Trail")->GetComponent<Engine::ParticleEmitter>()->ParticleCount(), 0);
     Seconds(1.0 - kFrame);
     EXPECT_EQ(landed, 0);
     Frames(1);

@@ -14,7 +14,8 @@ constexpr int kW = 540, kH = 960;  // half the canvas
 
 // Gold pixels within `radius` canvas units of a world point.
 int GoldNear(const Engine::Render::Image& image, Vec2 world, float radius) {
-    const int cx = static_cast<int>(world.x / 2), cy = static_cast<int>((1920 - world.y) / 2), r = static_cast<int>(radius / 2);
+    const int cx = static_cast<int>(world.x / 2), cy = static_cast<int>((1920 - world.y) / 2),
+              r = static_cast<int>(radius / 2);
     int n = 0;
     for (int y = std::max(0, cy - r); y < std::min(kH, cy + r); ++y)
         for (int x = std::max(0, cx - r); x < std::min(kW, cx + r); ++x) {
@@ -38,8 +39,8 @@ struct RenderedEffects : testing::Test {
 
 TEST_F(RenderedEffects, EveryShippedEffectBuildsWithoutAComplaint) {
     Tovalen::Testing::LogCapture log;
-    for (std::string_view path : {EffectManager::Eff_GameWin, EffectManager::Eff_BottleComplete, EffectManager::Eff_Star,
-                                  EffectManager::Eff_Coin}) {
+    for (std::string_view path : {EffectManager::Eff_GameWin, EffectManager::Eff_BottleComplete,
+                                  EffectManager::Eff_Star, EffectManager::Eff_Coin}) {
         const EffectAsset* asset = stage.fx->LoadEffect(path);
         ASSERT_NE(asset, nullptr) << path;
         EXPECT_NE(stage.fx->PlayEffect(*asset, {540, 960}), nullptr) << path;

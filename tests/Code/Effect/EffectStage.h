@@ -153,7 +153,8 @@ private:
         band.SetAnchoredPosition({0, 245});
         Label(scene->CreateNode("Title", &panel), "Level 12", 80).GetNode().SetAnchoredPosition({0, 245});
         Label(scene->CreateNode("Sub", &panel), "Complete!", 64, {1, 0.86f, 0.4f, 1})
-            .GetNode().SetAnchoredPosition({0, 40});
+            .GetNode()
+            .SetAnchoredPosition({0, 40});
         centre = &scene->CreateNode("Center", &root);
         centre->SetWorldPosition(kCentre);
 

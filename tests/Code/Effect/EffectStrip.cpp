@@ -18,8 +18,9 @@ constexpr int kW = 330, kH = 586, kGap = 6;
 void Paste(const Engine::Render::Image& frame, Engine::Render::Image& strip, int col, int row) {
     const int x0 = kGap + col * (kW + kGap), y0 = kGap + row * (kH + kGap);
     for (int y = 0; y < kH; ++y)
-        std::memcpy(&strip.rgba[(static_cast<size_t>(y0 + y) * static_cast<size_t>(strip.width) + static_cast<size_t>(x0)) * 4],
-                    &frame.rgba[static_cast<size_t>(y) * kW * 4], kW * 4);
+        std::memcpy(
+            &strip.rgba[(static_cast<size_t>(y0 + y) * static_cast<size_t>(strip.width) + static_cast<size_t>(x0)) * 4],
+            &frame.rgba[static_cast<size_t>(y) * kW * 4], kW * 4);
 }
 
 Engine::Render::Image Sheet(int cols, int rows) {

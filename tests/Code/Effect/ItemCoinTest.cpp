@@ -134,11 +134,11 @@ TEST(RotateUI, ElementsInsideTheRangeStayAndOthersWalkBackAtTwiceTheSpeed) {
         Engine::Vec2 from, to;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}},          // inside
-        {{-230, 5}, {-228, 5}},    // on the left limit: walks right, no rise yet
-        {{-300, 0}, {-298, 1}},    // left of the range: right and up
-        {{191, 0}, {191, 0}},      // on the right limit: the steps still cancel
-        {{250, 0}, {248, -1}},     // right of the range: left and down
+        {{0, 0}, {0, 0}},        // inside
+        {{-230, 5}, {-228, 5}},  // on the left limit: walks right, no rise yet
+        {{-300, 0}, {-298, 1}},  // left of the range: right and up
+        {{191, 0}, {191, 0}},    // on the right limit: the steps still cancel
+        {{250, 0}, {248, -1}},   // right of the range: left and down
     };
     std::vector<Node*> nodes;
     for (const Case& c : cases) {

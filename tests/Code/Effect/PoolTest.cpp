@@ -30,7 +30,7 @@ TEST_F(EffectFixture, APoolReusesWhatItTookBackAndTellsTheInstance) {
     Counter& c = scene.CreateNode("Part", a).AddComponent<Counter>();
 
     EXPECT_TRUE(pool.Despawn(*a));
-    EXPECT_FALSE(pool.Despawn(*a));  // already back
+    EXPECT_FALSE(pool.Despawn(*a));      // already back
     EXPECT_FALSE(pool.Despawn(target));  // never the pool's
     EXPECT_FALSE(a->ActiveSelf());
     EXPECT_EQ(a->Parent(), &home);
@@ -77,7 +77,7 @@ TEST_F(EffectFixture, TheSharedPoolOfATagIsTheLastMadeUntilItGoes) {
     EXPECT_EQ(Pool<Tag>::Instance(), &b);
     first.Destroy();
     scene.FlushDestroyed();
-    EXPECT_EQ(Pool<Tag>::Instance(), &b);  // destroying another leaves it
+    EXPECT_EQ(Pool<Tag>::Instance(), &b);            // destroying another leaves it
     EXPECT_EQ(EffectPool::Instance(), &fx->Pool());  // other tags have their own
     second.Destroy();
     scene.FlushDestroyed();
