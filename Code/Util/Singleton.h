@@ -8,9 +8,9 @@ namespace Tovalen::Plugin::Util {
 template <class T>
 class Singleton {
 public:
-    // Cast here, where the object is whole: while the base is being built
-    // (or torn down) `this` is not yet (no longer) a T.
-    static T* Instance() { return static_cast<T*>(instance_); }
+    // The cast happens here, on a finished object: during construction the
+    // object is not a T yet.
+    static T* Instance() { return instance_ ? static_cast<T*>(instance_) : nullptr; }
 
 protected:
     Singleton() { instance_ = this; }

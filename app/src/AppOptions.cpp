@@ -80,6 +80,7 @@ const char* UsageText() {
            "  --headless            no display: off-screen rendering, virtual clock\n"
            "  --data-dir DIR        saved state folder\n"
            "  --assets DIR          the assets folder\n"
+           "  --tables FILE         the data tables (default: the build's game.db)\n"
            "  --seconds S           run S seconds of virtual time, then quit\n"
            "  --frames N            run N frames, then quit\n"
            "  --seed N              random seed\n"
@@ -118,6 +119,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (arg == "--assets") {
             if (!value(o.assetsDir)) break;
+        } else if (arg == "--tables") {
+            if (!value(o.tablesFile)) break;
         } else if (arg == "--script") {
             if (!value(o.scriptFile)) break;
         } else if (arg == "--screenshot") {

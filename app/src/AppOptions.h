@@ -14,6 +14,7 @@ struct AppOptions {
     bool headless = false;
     std::string dataDir;                  // empty: the platform's data folder
     std::string assetsDir;                // empty: TOVALEN_ASSETS or the source tree's
+    std::string tablesFile;               // empty: the build's game.db
     std::optional<double> seconds;        // virtual run length
     std::optional<int> frames;
     uint64_t seed = 1;

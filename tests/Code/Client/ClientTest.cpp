@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
+#include "Tovalen/Engine/Native/FallbackTransport.h"
+#include "Tovalen/Engine/Native/Platform.h"
 #include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
@@ -90,6 +92,8 @@ protected:
         settings.clock = ClockMode::Virtual;
         settings.dataDir = scratch.Path();
         app = std::make_unique<App>(platform, settings);
+        // Start-up waits for the SDK: these tests want the one that answers at once.
+        Tovalen::Engine::Native::SetTransport(*app, std::make_unique<Tovalen::Engine::Native::FallbackTransport>());
         archive = std::make_shared<FakeArchive>();
         client = std::make_unique<Client>(*app, archive);
     }
