@@ -12,3 +12,7 @@ tovalen_test(test_effects_render
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EffectRenderTest.cpp
           ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
   LIBS Tovalen::Client Tovalen::EngineBackendSdl)
+# The counter over the real bag, booted on fixture tables built by the table tool.
+tovalen_test(test_effects_bag
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ItemCoinBagTest.cpp
+  LIBS Tovalen::Client Tovalen::Tables)
