@@ -10,6 +10,7 @@
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/Components/Component_CommonTip.h"
 #include "UI/ScreenViews/ScreenView_Main.h"
+#include "UI/Windows/Flow/FlowLinks.h"
 #include "UI/Windows/WindowRoster.h"
 
 namespace Tovalen::GameUI {
@@ -29,6 +30,7 @@ void UILauncher::InstallLinks() {
     GameClient::Client* client = GameClient::Client::Inst;
     if (!client || !client->Item) return;
     client->Item->Links.ShowTip = [](const std::string& text) { Component_CommonTip::Show(text); };
+    FlowLinks::Install();
 }
 
 }  // namespace Tovalen::GameUI

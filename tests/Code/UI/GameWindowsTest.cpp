@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Client/ResourceDefine.h"
+#include "CloseButtons.h"
 #include "GameUIFixture.h"
 #include "Audio/AudioButton.h"
 #include "Tovalen/Engine/Scene/Image.h"
@@ -55,9 +56,9 @@ TEST_F(GameUIFixture, EveryWindowLoadsFromItsShippedLayoutWithEveryBindingInPlac
         const Engine::Node* title = w->Root()->Find(e.id == WindowEnum::Game ? "Content/Top/Level" : "Content/Title");
         ASSERT_NE(title, nullptr) << e.path;
         EXPECT_FALSE(title->GetComponent<Engine::Text>()->GetText().empty()) << e.path;
-        const bool popUp = e.id != WindowEnum::Start && e.id != WindowEnum::Game;
-        const Engine::Node* close = w->Root()->Find("Content/BtnClose");
-        EXPECT_EQ(close != nullptr, popUp) << e.path;
+        const std::string closePath = Testing::CloseButtonPath(e.id);
+        const Engine::Node* close = closePath.empty() ? w->Root()->Find("Content/BtnClose") : w->Root()->Find(closePath);
+        EXPECT_EQ(close != nullptr, !closePath.empty()) << e.path;
         if (close) {
             EXPECT_NE(close->GetComponent<Audio::AudioButton>(), nullptr) << e.path;
         }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "../../engine/backend/sdl/SdlTestSupport.h"
+#include "CloseButtons.h"
 #include "Runner.h"
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlImageDecoder.h"
@@ -90,11 +91,16 @@ TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
             const Engine::Vec2 tl = runner->GetScene().WorldToCanvas(corners[1]);
             const Engine::Vec2 br = runner->GetScene().WorldToCanvas(corners[3]);
             EXPECT_GT(Bright(frame, int(tl.x), int(tl.y), int(br.x), int(br.y), 200), 100);
-            const Rgb body = PixelAt(frame, 270, 500);
-            EXPECT_TRUE(Engine::Backend::Sdl::Test::Near(body, {30, 24, 64}, 12)) << ToString(body);
-            const Engine::Vec2 close = runner->GetScene().WorldToCanvas(w->Root()->Find("Content/BtnClose")->WorldPosition());
-            const Rgb purple = PixelAt(frame, int(close.x / 2) - 20, int(close.y / 2) + 12);
-            EXPECT_GT(purple.b, purple.g + 40) << ToString(purple);
+            if (!Testing::HasOwnContents(e.id)) {
+                const Rgb body = PixelAt(frame, 270, 500);
+                EXPECT_TRUE(Engine::Backend::Sdl::Test::Near(body, {30, 24, 64}, 12)) << ToString(body);
+            }
+            const std::string closePath = Testing::CloseButtonPath(e.id);
+            if (!closePath.empty()) {
+                const Engine::Vec2 close = runner->GetScene().WorldToCanvas(w->Root()->Find(closePath)->WorldPosition());
+                const Rgb purple = PixelAt(frame, int(close.x / 2) - 20, int(close.y / 2) + 12);
+                EXPECT_GT(purple.b, purple.g + 40) << ToString(purple);
+            }
         }
         ui->CloseWindow(ToInt(e.id));
         runner->RunFrames(14);
