@@ -92,6 +92,8 @@ const char* UsageText() {
            "  --screenshot-size WxH its size (default: the window's)\n"
            "  --ui-dump FILE        the scene as JSON at exit\n"
            "  --sdk-config FILE     desktop SDK behaviour (adverts, store, sign-in answers)\n"
+           "  --autoplay N          the solver plays N ladder levels through the windows;\n"
+           "                        each window's first frame goes beside --screenshot\n"
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
@@ -146,6 +148,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.frames = *n;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) break;
+            const auto n = Number<int>(v);
+            if (!n || *n < 1) {
+                result.error = "--autoplay wants a number of levels, not '" + v + "'";
+                break;
+            }
+            o.autoplay = *n;
         } else if (arg == "--seed") {
             if (!value(v)) break;
             const auto n = Number<uint64_t>(v);

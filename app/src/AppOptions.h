@@ -25,13 +25,14 @@ struct AppOptions {
     int screenshotHeight = 0;
     std::string uiDumpFile;               // at exit
     std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
+    std::optional<int> autoplay;          // levels the solver plays (Autoplay.h)
     int windowWidth = 540;
     int windowHeight = 960;
     Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;
     bool help = false;
 
     // Fixed-step clock: headless runs and runs with a scripted length.
-    bool VirtualClock() const { return headless || seconds || frames || !scriptFile.empty(); }
+    bool VirtualClock() const { return headless || seconds || frames || autoplay || !scriptFile.empty(); }
 };
 
 struct ParsedOptions {

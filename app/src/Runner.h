@@ -66,6 +66,7 @@ public:
 
     Engine::Scene& GetScene() { return *scene_; }
     Engine::App& GetApp() { return *app_; }
+    Engine::Assets& GetAssets() { return *assets_; }
     GameClient::Client& GetClient() { return *client_; }
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "Autoplay.h"
 #include "Runner.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     Runner runner(parsed.options);
     if (!runner.LoadScript()) return 2;
     if (!runner.Start()) return 3;
+    if (parsed.options.autoplay) return RunAutoplay(runner);
     return runner.RunToEnd();
 }

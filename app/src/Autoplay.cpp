@@ -1,0 +1,295 @@
+#include "Autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "Client/Client.h"
+#include "Client/Modules/Game/TubeInfo.h"
+#include "Runner.h"
+#include "Tovalen/Engine/Scene/UiDump.h"
+#include "Tovalen/Engine/UI/UIManager.h"
+#include "Tovalen/Engine/UI/UIWindow.h"
+#include "Tovalen/LevelGen/Solver.h"
+#include "UI/UILauncher.h"
+#include "UI/WindowEnum.h"
+#include "UI/Windows/Window_GameWin/Window_GameWin.h"
+#include "UI/Windows/Window_Reward/Window_Reward.h"
+
+#if __has_include("Game/GameManager.h")
+#include "Game/GameManager.h"
+#define TOVALEN_AUTOPLAY_BOARD 1
+#endif
+
+namespace Tovalen::App {
+
+namespace {
+
+using GameUI::WindowEnum;
+using GameUI::ToInt;
+
+constexpr double kStep = 1.0 / 60;
+
+GameClient::Client* ClientOf() { return GameClient::Client::Inst; }
+
+std::string WindowName(int id) {
+    const std::string_view path = GameUI::WindowPath(static_cast<WindowEnum>(id));
+    return std::string(path.substr(path.rfind('/') + 1));
+}
+
+LevelGen::TubeSpec SpecOf(const GameClient::TubeInfo& t) {
+    LevelGen::TubeSpec s;
+    s.ColorIds = t.ColorIds;
+    s.IsAdd = t.IsAdd;
+    s.AddCount = t.AddCount;
+    s.IsHide = t.IsHide;
+    s.ShowBottomOnHide = t.ShowBottomOnHide;
+    s.hideCount = t.hideCount;
+    s.CurtainTarget = t.CurtainTarget;
+    s.IsCurtainOpen = t.IsCurtainOpen;
+    return s;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(Runner& runner, AutoplayOptions options) : runner_(runner), options_(std::move(options)) {}
+
+Autoplay::~Autoplay() = default;
+
+Engine::UIManager& Autoplay::Ui() {
+    if (Engine::UIManager* current = Engine::UIManager::Current()) return *current;
+    // The program shows no game screens of its own yet: the windows get a
+    // framework of their own over the same scene.
+    ownUi_ = std::make_unique<Engine::UIManager>(runner_.GetApp(), runner_.GetScene(), runner_.GetAssets());
+    GameUI::UILauncher::Launch(*ownUi_);
+    GameUI::UILauncher::InstallLinks();
+    if (Engine::Node* showcase = runner_.GetScene().Find("Showcase")) showcase->SetActive(false);
+    ownUi_->ShowScreenView(ToInt(GameUI::ScreenViewEnum::Main));
+    return *ownUi_;
+}
+
+bool Autoplay::WaitFor(const std::function<bool()>& cond, double seconds) {
+    for (double t = 0; t < seconds; t += kStep) {
+        if (cond()) return true;
+        runner_.RunFrames(1);
+    }
+    return cond();
+}
+
+AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>& report) {
+    auto say = [&](const std::string& line) {
+        if (report) report(line);
+    };
+    if (!WaitFor([] { return GameClient::Client::IsInited(); }, 30)) {
+        result_.error = "the client did not start";
+        return result_;
+    }
+    Ui();
+    GameClient::Client* client = ClientOf();
+    if (!client || !client->Game || !client->Level) {
+        result_.error = "no game or level module";
+        return result_;
+    }
+    result_.startLevel = client->Level->UnlockedLevel;
+    if (!options_.shotDir.empty()) std::filesystem::create_directories(options_.shotDir);
+    for (int n = 0; n < options_.levels; ++n) {
+        const int level = client->Level->UnlockedLevel;
+        int pours = 0;
+        if (!PlayLevel(pours)) {
+            if (result_.error.empty()) result_.error = "level " + std::to_string(level) + " was not won";
+            break;
+        }
+        // The level-complete windows and whatever follows them, until the
+        // next level's board is up and nothing asks for an answer.
+        double waited = 0;
+        bool settled = false;
+        while (waited < options_.levelTimeLimit) {
+            const bool answered = AnswerWindows();
+            const bool next = client->Level->UnlockedLevel > level && !client->Game->TubeInfos.empty();
+            if (next && !answered) {
+                settled = true;
+                break;
+            }
+            runner_.RunSeconds(0.25);
+            waited += 0.25;
+        }
+        if (!settled) {
+            result_.error = "the windows after level " + std::to_string(level) + " did not lead on";
+            break;
+        }
+        ++result_.won;
+        say("[Autoplay] level " + std::to_string(level) + " won in " + std::to_string(pours) + " pours");
+    }
+    result_.endLevel = client->Level->UnlockedLevel;
+    return result_;
+}
+
+bool Autoplay::PlayLevel(int& pours) {
+    GameClient::Client* client = ClientOf();
+    GameClient::ModGame& game = *client->Game;
+    if (game.TubeInfos.empty()) game.StartGame(false, 0);
+    if (game.TubeInfos.empty()) {
+        result_.error = "level " + std::to_string(client->Level->UnlockedLevel) + " did not start";
+        return false;
+    }
+    std::vector<LevelGen::TubeSpec> specs;
+    for (const GameClient::TubeInfo& t : game.TubeInfos) specs.push_back(SpecOf(t));
+    const LevelGen::SolveResult solved = LevelGen::Solve(specs);
+    if (solved.status != LevelGen::SolveStatus::Solved) {
+        result_.error = "level " + std::to_string(client->Level->UnlockedLevel) + ": " +
+                        LevelGen::ToString(solved.status) + " " + solved.error;
+        return false;
+    }
+    const int level = client->Level->UnlockedLevel;
+    for (const LevelGen::Move& m : solved.moves) {
+        ApplyPour(m.From, m.To);
+        ++pours;
+    }
+    // The win hands over to the level module, which opens its window.
+    return WaitFor([&] { return client->Level->UnlockedLevel > level; }, 10);
+}
+
+void Autoplay::ApplyPour(int from, int to) {
+    GameClient::Client* client = ClientOf();
+    GameClient::ModGame& game = *client->Game;
+#ifdef TOVALEN_AUTOPLAY_BOARD
+    if (auto* board = Game::GameManager::Instance();
+        board && from < static_cast<int>(board->tubes.size()) && to < static_cast<int>(board->tubes.size())) {
+        // Taps on the two tubes, then wait for the pour to settle.
+        for (int index : {from, to}) {
+            Engine::Node& node = board->tubes[static_cast<std::size_t>(index)]->GetNode();
+            runner_.GetScene().Input().TapNode(node);
+            runner_.RunFrames(2);
+        }
+        WaitFor([board] { return !board->AnyTubeBusy(); }, 5);
+        runner_.RunSeconds(0.1);
+        return;
+    }
+#endif
+    // No board in this build: the pour goes into the model as the board's
+    // would, with the reveal, curtain and win steps.
+    std::vector<GameClient::TubeInfo>& tubes = game.TubeInfos;
+    GameClient::TubeRules rules;
+    for (const auto& t : tubes) rules.MaxColorCount = std::max(rules.MaxColorCount, t.Capacity());
+    GameClient::TubeInfo& source = tubes[static_cast<std::size_t>(from)];
+    GameClient::TubeInfo& target = tubes[static_cast<std::size_t>(to)];
+    if (!GameClient::CheckPour(source, target, rules)) return;
+    const GameClient::FluidTop top = source.GetFluidTop(rules);
+    const int num = std::min(top.TopColorNum, target.GetFluidTop(rules).EmptyNum);
+    source.PourTopFluidColor(top.TopColorId, num);
+    target.StartAddNewFluid(top.TopColorId, num);
+    source.ResetHideCount(rules);
+    game.AddAction({from, to, top.TopColorId, num, false});
+    if (GameClient::CheckIsFinished(target, rules)) game.OpenCurtains(top.TopColorId);
+    runner_.RunFrames(6);
+    if (GameClient::IsWin(tubes, rules)) {
+        runner_.RunSeconds(0.5);
+        game.OnGameWin();
+    }
+}
+
+void Autoplay::Seen(int windowId) {
+    const std::string name = WindowName(windowId);
+    if (std::find(result_.windowsSeen.begin(), result_.windowsSeen.end(), name) == result_.windowsSeen.end())
+        result_.windowsSeen.push_back(name);
+    if (options_.shotDir.empty() || shotTaken_.count(windowId)) return;
+    shotTaken_.insert(windowId);
+    const std::string file = (std::filesystem::path(options_.shotDir) / ("autoplay-" + name + ".png")).string();
+    if (runner_.Screenshot(file)) result_.shots.push_back(file);
+}
+
+bool Autoplay::TapButton(int windowId, const std::string& path) {
+    Engine::UIWindow* window = Ui().GetWindow(windowId);
+    Engine::Node* root = window ? window->Root() : nullptr;
+    Engine::Node* node = root ? root->Find(path) : nullptr;
+    if (!node || !node->ActiveInHierarchy()) return false;
+    const Engine::Rect r = Engine::CanvasBounds(runner_.GetScene(), *node);
+    runner_.Tap({r.x + r.w / 2, r.y + r.h / 2});
+    return true;
+}
+
+bool Autoplay::AnswerWindows() {
+    Engine::UIManager& ui = Ui();
+    // Topmost first: a window over another is answered before it.
+    static const WindowEnum order[] = {WindowEnum::AwardShow,     WindowEnum::CoinClaim,        WindowEnum::StarRewardBox,
+                                       WindowEnum::NetTip,        WindowEnum::CommonTip,        WindowEnum::WinStreakConfirm2,
+                                       WindowEnum::NoAvaliableMoves, WindowEnum::BuyProp,       WindowEnum::GameWin,
+                                       WindowEnum::Reward,        WindowEnum::DailyReward,      WindowEnum::StageTaskIntro,
+                                       WindowEnum::StarTournamentTip, WindowEnum::RemoveAds,    WindowEnum::SpecialLevel};
+    for (WindowEnum e : order) {
+        const int id = ToInt(e);
+        if (!ui.IsOpen(id)) continue;
+        // Let the window settle before it is pictured and answered.
+        runner_.RunSeconds(0.6);
+        if (!ui.IsOpen(id)) return true;
+        Seen(id);
+        switch (e) {
+            case WindowEnum::AwardShow:
+                TapButton(id, "Content");
+                break;
+            case WindowEnum::CoinClaim:
+                TapButton(id, options_.watchAds ? "Content/BtnMulti" : "Content/BtnClaim");
+                break;
+            case WindowEnum::StarRewardBox:
+                if (!TapButton(id, "Content/BtnGet")) TapButton(id, "Content/BtnPlay");
+                break;
+            case WindowEnum::NetTip:
+            case WindowEnum::WinStreakConfirm2:
+                TapButton(id, "Content/Top/BtnClose");
+                break;
+            case WindowEnum::CommonTip:
+                if (!TapButton(id, "Content/Bottom/BtnYes")) TapButton(id, "Content/BtnClose");
+                break;
+            case WindowEnum::GameWin: {
+                auto* win = ui.GetWindow<GameUI::Window_GameWin>(id);
+                if (win && !win->IsTweenFinish()) break;
+                if (options_.watchAds && win && !win->IsTryGetAdCoin() && TapButton(id, "Content/BtnCoin")) break;
+                if (!TapButton(id, "Content/BtnContinue")) TapButton(id, "Content/BtnNext");
+                break;
+            }
+            case WindowEnum::Reward: {
+                auto* win = ui.GetWindow<GameUI::Window_Reward>(id);
+                if (win && !win->IsTweenFinish()) break;
+                TapButton(id, "Content/BtnContinue");
+                break;
+            }
+            default:
+                // Windows of other flows: their close button, as a player
+                // who only wants to play on would.
+                if (!TapButton(id, "Content/BtnClose")) TapButton(id, "Content/Top/BtnClose");
+                break;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Tovalen::App
+
+namespace Tovalen::App {
+
+int RunAutoplay(Runner& runner) {
+    const AppOptions& o = runner.Options();
+    AutoplayOptions options;
+    options.levels = *o.autoplay;
+    // With a behaviour file the desktop SDK decides how each advert ends.
+    options.watchAds = !o.sdkConfigFile.empty();
+    if (!o.screenshotFile.empty()) {
+        const std::filesystem::path parent = std::filesystem::path(o.screenshotFile).parent_path();
+        options.shotDir = parent.empty() ? "." : parent.string();
+    }
+    Autoplay autoplay(runner, options);
+    const AutoplayResult result = autoplay.Run([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    std::printf("[Autoplay] %d of %d levels won (ladder %d -> %d); windows: ", result.won, options.levels,
+                result.startLevel, result.endLevel);
+    for (std::size_t i = 0; i < result.windowsSeen.size(); ++i)
+        std::printf("%s%s", i ? ", " : "", result.windowsSeen[i].c_str());
+    std::printf("\n");
+    if (!result.shots.empty()) std::printf("[Autoplay] window pictures in %s\n", options.shotDir.c_str());
+    if (!result.error.empty()) std::fprintf(stderr, "[Autoplay] stopped: %s\n", result.error.c_str());
+    std::fflush(stdout);
+    const int end = runner.RunToEnd();
+    return result.won == options.levels && end == 0 ? 0 : 1;
+}
+
+}  // namespace Tovalen::App

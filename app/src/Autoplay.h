@@ -1,0 +1,78 @@
+#pragma once
+// --autoplay N: the solver plays N levels of the ladder the way a player
+// would. Each pour is a tap on the source tube and one on the target (on the
+// board's tube nodes when the board is in this build; otherwise the pour goes
+// straight into the level's tube model), and every window met on the way is
+// answered with a tap on its button: continue, open the chest and close it,
+// claim coins, dismiss awards. Adverts are declined unless a desktop SDK
+// behaviour file was given (it then decides how each one ends).
+//
+// Every window is captured the first time it settles when a screenshot
+// folder is set; the run reports each level as it is won.
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tovalen::Engine {
+class UIManager;
+class Node;
+}
+
+namespace Tovalen::App {
+
+class Runner;
+
+struct AutoplayOptions {
+    int levels = 3;
+    bool watchAds = false;
+    std::string shotDir;         // empty: no screenshots
+    double levelTimeLimit = 90;  // game seconds a level (and its windows) may take
+};
+
+struct AutoplayResult {
+    int won = 0;
+    int startLevel = 0;
+    int endLevel = 0;
+    std::vector<std::string> windowsSeen;  // in the order first met
+    std::vector<std::string> shots;
+    std::string error;  // why it stopped early
+};
+
+class Autoplay {
+public:
+    Autoplay(Runner& runner, AutoplayOptions options);
+    ~Autoplay();
+
+    // Plays until the levels are won or one takes too long.
+    AutoplayResult Run(const std::function<void(const std::string& line)>& report = {});
+
+private:
+    Runner& runner_;
+    AutoplayOptions options_;
+    std::unique_ptr<Engine::UIManager> ownUi_;  // when the program has none of its own
+    AutoplayResult result_;
+    std::set<int> shotTaken_;
+
+    Engine::UIManager& Ui();
+    bool WaitFor(const std::function<bool()>& cond, double seconds);
+    bool PlayLevel(int& pours);
+    void ApplyPour(int from, int to);
+    // Answers the topmost open window; true when one was open.
+    bool AnswerWindows();
+    bool TapButton(int windowId, const std::string& path);
+    void Seen(int windowId);
+};
+
+}  // namespace Tovalen::App
+
+namespace Tovalen::App {
+
+// The program's --autoplay run: plays, prints each level won and where the
+// window pictures went, then ends as any run does (--screenshot, --ui-dump).
+// The exit code is 0 only when every level was won.
+int RunAutoplay(Runner& runner);
+
+}  // namespace Tovalen::App
