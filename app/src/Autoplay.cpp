@@ -219,8 +219,17 @@ bool Autoplay::AnswerWindows() {
     for (WindowEnum e : order) {
         const int id = ToInt(e);
         if (!ui.IsOpen(id)) continue;
-        // Let the window settle before it is pictured and answered.
+        // Let the window settle before it is pictured and answered: the
+        // level-complete windows until they take buttons.
         runner_.RunSeconds(0.6);
+        if (e == WindowEnum::GameWin || e == WindowEnum::Reward) {
+            WaitFor([&] {
+                auto* gameWin = ui.GetWindow<GameUI::Window_GameWin>(id);
+                auto* reward = ui.GetWindow<GameUI::Window_Reward>(id);
+                return !ui.IsOpen(id) || (gameWin && gameWin->IsTweenFinish()) || (reward && reward->IsTweenFinish());
+            }, 15);
+            runner_.RunSeconds(0.3);
+        }
         if (!ui.IsOpen(id)) return true;
         Seen(id);
         switch (e) {

@@ -72,8 +72,9 @@ def pill(name, pos, size, face, edge, children, active=True):
 def coin_row(name, pos, count_text, icon="Image/Item/Coin", fs=52, size=(360, 90)):
     """An icon and a count side by side, centred."""
     return node(name, pos, size, None, [
-        node("Icon", (-size[0] / 2 + 45, 0), (84, 84), [sprite_img(icon)]),
-        label("Count", (35, 0), (size[0] - 90, size[1]), count_text, fs, "#FFFFFF", "Title", True, hAlign="Left"),
+        node("Icon", (-60, 0), (84, 84), [sprite_img(icon)]),
+        label("Count", (0 + (size[0] - 90) / 2, 0), (size[0] - 90, size[1]), count_text, fs, "#FFFFFF", "Title", True,
+              hAlign="Left"),
     ])
 
 
@@ -142,33 +143,35 @@ def level_complete(window, reward):
     root, c = frame(window, keep_close=False)
     add(c, node("EffectPos", (0, 330), (10, 10)))
     if reward:
-        add(c, box("TopBG", (0, 300), (700, 120), "#FFFFFF14", 60),
-            node("Progress", (0, 170), (700, 130), None, [
-                label("LabelNext", (0, 40), (700, 60), "Next big reward", 38, "#CFC8F5"),
-                node("Slider", (0, -20), (600, 40), [{"type": "Slider", "min": 0, "max": 1, "value": 0,
+        add(c, node("TopBG", (0, 330), (760, 260), [sprite_img("Effect/Fx_Glow", "#FFD86A90", blend="Additive",
+                                                                preserveAspect=False)]),
+            node("Progress", (0, 150), (700, 130), None, [
+                label("LabelNext", (0, 40), (700, 60), "Next big reward", 40, "#CFC8F5"),
+                node("Slider", (0, -25), (600, 48), [{"type": "Slider", "min": 0, "max": 1, "value": 0,
                                                        "interactable": False, "fill": "Fill"}], [
-                    box("Back", None, (600, 40), "#120E2A", 20),
-                    node("Fill", None, (0, 0), [img(GREEN, 20)], anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5]),
+                    box("Back", None, (600, 48), "#120E2A", 24),
+                    node("Fill", None, (0, 0), [img(GREEN, 24)], anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5]),
                 ]),
-                label("Text", (0, -20), (600, 40), "0/3", 34, "#FFFFFF", "Title", True),
-            ]))
-    add(c, node("RewardPanel", (0, 40), (700, 120), None,
-                [label("LabelReward", (0, 0), (700, 80), "Great job!", 56, "#FFE9A8", "Title", True)]),
-        coin_row("Coin", (0, -70), "+20"),
-        star_chest_button(-220),
-        node("StageTaskPos", (0, -330), (10, 10)))
-    if reward:
-        add(c, pill("BtnContinue", (0, -410), (480, 130), GREEN, GREEN_EDGE, [btn_text("Continue")]))
+                label("Text", (0, -25), (600, 48), "0/3", 36, "#FFFFFF", "Title", True),
+            ]),
+            coin_row("Coin", (0, 20), "+20"),
+            star_chest_button(-120),
+            node("StageTaskPos", (0, -230), (10, 10)),
+            pill("BtnContinue", (0, -350), (480, 130), GREEN, GREEN_EDGE, [btn_text("Continue")]))
     else:
-        add(c,
-            pill("BtnCoin", (0, -380), (560, 130), YELLOW, YELLOW_EDGE, [
+        add(c, node("RewardPanel", (0, 170), (700, 100), None,
+                    [label("LabelReward", (0, 0), (700, 90), "Great job!", 60, "#FFE9A8", "Title", True)]),
+            coin_row("Coin", (0, 70), "+20"),
+            star_chest_button(-60),
+            node("StageTaskPos", (0, -150), (10, 10)),
+            pill("BtnCoin", (0, -260), (560, 130), YELLOW, YELLOW_EDGE, [
                 node("Layout", (0, 4), (520, 100), None, [
                     node("Ad", (-200, 0), (80, 60), [img("#2A2250", 14)],
                          [label("Text", (0, 2), (80, 60), "AD", 34, "#FFFFFF", "Title", True)]),
                     node("Icon", (-110, 0), (80, 80), [sprite_img("Image/Item/Coin")]),
                     label("Count", (90, 0), (280, 100), "+300", 56, "#FFFFFF", "Title", True, hAlign="Left")])]),
-            pill("BtnContinue", (0, -520), (300, 90), PURPLE, PURPLE_EDGE, [btn_text("Continue", 40)]),
-            pill("BtnNext", (0, -420), (480, 130), GREEN, GREEN_EDGE, [btn_text("Next")]))
+            pill("BtnContinue", (0, -400), (320, 96), PURPLE, PURPLE_EDGE, [btn_text("No, thanks", 40)]),
+            pill("BtnNext", (0, -300), (480, 130), GREEN, GREEN_EDGE, [btn_text("Next")]))
     save(window, root)
 
 

@@ -60,6 +60,7 @@ void Window_Reward::OnClose() { flow_.OnClose(); }
 
 void Window_Reward::EntryAnimation() {
     flow_.isTweenFinish = false;
+    buttonShown_ = false;
     auto& tweens = Manager().Tweens();
     auto& scene = GetScene();
     if (Engine::Node* top = Flow::Part(*this, "Content/TopBG")) {
@@ -97,11 +98,17 @@ void Window_Reward::EntryAnimation() {
                            },
                            from, to, 1.0)
             .SetUnscaledTime();
-        if (button) Engine::UIExtensions::DoButtonShow(Manager(), *button, {}, 1, 0.7, 0.3);
+        if (button) {
+            Engine::UIExtensions::DoButtonShow(Manager(), *button, [this] { buttonShown_ = true; }, 1, 0.7, 0.3);
+        } else {
+            buttonShown_ = true;
+        }
     });
 }
 
-void Window_Reward::BtnContinue() { flow_.Continue(); }
+void Window_Reward::BtnContinue() {
+    if (buttonShown_) flow_.Continue();
+}
 void Window_Reward::BtnStarReward() { flow_.BtnStarReward(); }
 
 }  // namespace Tovalen::GameUI

@@ -32,7 +32,9 @@ public:
     void BtnContinue();
     void BtnStarReward();
 
-    bool IsTweenFinish() const { return flow_.isTweenFinish; }
+    // Buttons are taken once the continue button has popped up and no star
+    // sequence holds them.
+    bool IsTweenFinish() const { return flow_.isTweenFinish && buttonShown_; }
     // Progress of the unlocked level towards the next GameWin: (shown, from, to).
     struct Progress {
         int32_t step;
@@ -51,6 +53,7 @@ protected:
 private:
     Flow::LevelCompleteSteps flow_;
     bool first_ = false;
+    bool buttonShown_ = true;
     Progress progress_{0, 0, 0};
     void EntryAnimation();
 };

@@ -1,0 +1,115 @@
+// The level-complete loop end to end: the program headless, the solver
+// playing ladder levels through the windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "../engine/backend/sdl/SdlTestSupport.h"
+#include "Autoplay.h"
+#include "Client/Client.h"
+#include "Runner.h"
+#include "TestSupport.h"
+
+namespace Tovalen::App {
+namespace {
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Runner> Boot(const std::string& sdkConfig = {}) {
+        AppOptions o;
+        o.headless = true;
+        o.driver = Engine::Backend::Sdl::RenderDriver::Software;
+        o.dataDir = (scratch.Path() / "data").string();
+        if (!sdkConfig.empty()) {
+            o.sdkConfigFile = (scratch.Path() / "sdk.json").string();
+            std::ofstream(o.sdkConfigFile) << sdkConfig;
+        }
+        auto runner = std::make_unique<Runner>(o);
+        EXPECT_TRUE(runner->LoadScript());
+        EXPECT_TRUE(runner->Start());
+        for (int i = 0; i < 1800 && !GameClient::Client::IsInited(); ++i) runner->RunFrames(1);
+        EXPECT_TRUE(GameClient::Client::IsInited());
+        return runner;
+    }
+    static bool Saw(const AutoplayResult& r, const std::string& window) {
+        return std::find(r.windowsSeen.begin(), r.windowsSeen.end(), window) != r.windowsSeen.end();
+    }
+    static int32_t Coins(Runner& runner) {
+        return runner.GetClient().Bag->GetItem(GameClient::ItemEnum::Coin)->Amount();
+    }
+
+    Testing::ScratchDir scratch;
+};
+
+TEST_F(AutoplayTest, ThreeLevelsClimbTheLadderThroughBothLevelCompleteWindows) {
+    auto runner = Boot();
+    AutoplayOptions options;
+    options.levels = 3;
+    options.shotDir = (scratch.Path() / "shots").string();
+    std::vector<std::string> lines;
+    const AutoplayResult r = Autoplay(*runner, options).Run([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.won, 3);
+    EXPECT_EQ(r.endLevel, r.startLevel + 3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("[Autoplay] level 1 won in ", 0), 0u) << lines[0];
+    // Levels 1 and 2 end on the progress window, level 3 on the coin offer.
+    EXPECT_EQ(r.windowsSeen, (std::vector<std::string>{"Window_Reward", "Window_GameWin"}));
+    for (const std::string& shot : r.shots) EXPECT_GT(std::filesystem::file_size(shot), 1000u) << shot;
+    EXPECT_EQ(r.shots.size(), 2u);
+}
+
+TEST_F(AutoplayTest, AFullStarChestOpensDuringTheWinAndLeadsThroughTheMultiplierAndTheAward) {
+    auto runner = Boot();
+    GameClient::Client& client = runner->GetClient();
+    client.Level->UnlockedLevel = client.Level->NowLevel = 9;  // its win opens GameWin
+    client.StarReward->StarCount = GameClient::ModStarReward::RewardStar - 1;
+    const int32_t before = Coins(*runner);
+    AutoplayOptions options;
+    options.levels = 1;
+    // TOVALEN_UI_SHOTS=DIR keeps the chest road's windows for review.
+    if (const char* dir = std::getenv("TOVALEN_UI_SHOTS")) options.shotDir = dir;
+    const AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.won, 1);
+    for (const char* w : {"Window_StarRewardBox", "Window_CoinClaim", "Window_AwardShow", "Window_GameWin"})
+        EXPECT_TRUE(Saw(r, w)) << w;
+    EXPECT_EQ(client.StarReward->RewardCount, 1);
+    EXPECT_LT(client.StarReward->StarCount, GameClient::ModStarReward::RewardStar);
+    // The level's coins and the chest's 100, no multiplier without adverts.
+    EXPECT_EQ(Coins(*runner) - before, 25 + 100);
+}
+
+TEST_F(AutoplayTest, AnAdvertThatIsAbortedPaysNothingAndTheFlowGoesOn) {
+    auto runner = Boot(R"({"ads": {"video": "abort", "videoSeconds": 2, "abortAfter": 0.5}})");
+    GameClient::Client& client = runner->GetClient();
+    client.Level->UnlockedLevel = client.Level->NowLevel = 3;  // GameWin with the coin offer
+    const int32_t before = Coins(*runner);
+    AutoplayOptions options;
+    options.levels = 1;
+    options.watchAds = true;
+    const AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.won, 1);
+    EXPECT_TRUE(Saw(r, "Window_GameWin"));
+    EXPECT_EQ(Coins(*runner) - before, 25) << "no advert coins for an aborted advert";
+}
+
+TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMore) {
+    auto runner = Boot(R"({"ads": {"video": "finish", "videoSeconds": 1}})");
+    GameClient::Client& client = runner->GetClient();
+    client.Level->UnlockedLevel = client.Level->NowLevel = 3;
+    const int32_t before = Coins(*runner);
+    AutoplayOptions options;
+    options.levels = 1;
+    options.watchAds = true;
+    const AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.won, 1);
+    EXPECT_EQ(Coins(*runner) - before, 25 + 300);
+}
+
+}  // namespace
+}  // namespace Tovalen::App
