@@ -220,14 +220,21 @@ bool Autoplay::AnswerWindows() {
         const int id = ToInt(e);
         if (!ui.IsOpen(id)) continue;
         // Let the window settle before it is pictured and answered: the
-        // level-complete windows until they take buttons.
+        // level-complete windows until they take buttons, unless the chest
+        // opens over them first (answered on the next round).
         runner_.RunSeconds(0.6);
         if (e == WindowEnum::GameWin || e == WindowEnum::Reward) {
-            WaitFor([&] {
+            auto idle = [&] {
                 auto* gameWin = ui.GetWindow<GameUI::Window_GameWin>(id);
                 auto* reward = ui.GetWindow<GameUI::Window_Reward>(id);
-                return !ui.IsOpen(id) || (gameWin && gameWin->IsTweenFinish()) || (reward && reward->IsTweenFinish());
-            }, 15);
+                return (gameWin && gameWin->IsTweenFinish()) || (reward && reward->IsTweenFinish());
+            };
+            auto over = [&] {
+                return ui.IsOpen(ToInt(WindowEnum::StarRewardBox)) || ui.IsOpen(ToInt(WindowEnum::CoinClaim)) ||
+                       ui.IsOpen(ToInt(WindowEnum::AwardShow)) || ui.IsOpen(ToInt(WindowEnum::NetTip));
+            };
+            WaitFor([&] { return !ui.IsOpen(id) || idle() || over(); }, 15);
+            if (!idle()) return true;
             runner_.RunSeconds(0.3);
         }
         if (!ui.IsOpen(id)) return true;
