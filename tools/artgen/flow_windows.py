@@ -57,6 +57,10 @@ def box(name, pos, size, color, radius=0, children=None, active=True):
 
 
 def label(name, pos, size, t, fs=44, color="#FFFFFF", font="Body", bold=False, **f):
+    if f.get("wrap"):
+        # Sentences sit centred in their box, as the titles do.
+        f.setdefault("hAlign", "Center")
+        f.setdefault("vAlign", "Middle")
     return node(name, pos, size, [text(t, fs, color, font, bold, **f)])
 
 
@@ -235,9 +239,9 @@ def add_bottle_button(pos, ad_name, size=(360, 130)):
 
 def restart_window(window, tip, bottom, top_close=False, ad_name="Ad"):
     root, c = frame(window, top_close=top_close)
-    add(c, node("Tube", (0, 110), (90, 200), None, [
-        box("Glass", None, (90, 200), "#FFFFFF22", 40),
-        box("Liquid", (0, -50), (70, 90), "#E0566B", 30)]),
+    add(c, node("Tube", (0, 95), (76, 160), None, [
+        box("Glass", None, (76, 160), "#FFFFFF22", 34),
+        box("Liquid", (0, -40), (58, 70), "#E0566B", 26)]),
         label("Info", (0, -60), (780, 120), tip, 42, "#FFFFFF", wrap=True))
     btns = [pill("BtnRestart", (-200, 0), (360, 130), PURPLE, PURPLE_EDGE, [btn_text("Restart", 46)]),
             add_bottle_button((200, 0), ad_name),
@@ -279,12 +283,12 @@ def common_tip():
 
 def net_tip():
     root, c = frame("Window_NetTip", top_close=True)
-    add(c, node("Signal", (0, 110), (200, 160), None, [
+    add(c, node("Signal", (0, 90), (200, 160), None, [
         box("Bar1", (-60, -40), (36, 60), "#7E6FD0", 10), box("Bar2", (0, -20), (36, 100), "#7E6FD0", 10),
         box("Bar3", (60, 0), (36, 140), "#7E6FD0", 10),
-        node("Cross", (60, 60), (70, 70), [img("#D8453A", 35)],
-             [label("X", (0, 2), (70, 70), "!", 52, "#FFFFFF", "Title", True)])]),
-        label("LabelInfo", (0, -60), (780, 120), "Please check your network connection and try again.", 42,
+        node("Cross", (100, 40), (60, 60), [img("#D8453A", 30)],
+             [label("X", (0, 2), (60, 60), "!", 44, "#FFFFFF", "Title", True)])]),
+        label("LabelInfo", (0, -60), (780, 120), "You are offline.\nConnect and try again.", 42,
               "#FFFFFF", wrap=True),
         pill("BtnOK", (0, -250), (420, 130), GREEN, GREEN_EDGE, [btn_text("Settings", 48)]))
     save("Window_NetTip", root)
@@ -295,9 +299,9 @@ if __name__ == "__main__":
     level_complete("Window_Reward", reward=True)
     coin_claim()
     star_reward_box()
-    restart_window("Window_NoAvailableMoves", "No more moves! Add a tube or restart the level.", bottom=True)
-    restart_window("Window_WinStreakConfirm", "Restarting ends your win streak. Restart anyway?", bottom=True)
-    restart_window("Window_WinStreakConfirm2", "Restart the level? Your win streak will be lost.", bottom=False,
+    restart_window("Window_NoAvailableMoves", "No moves left!\nAdd a tube or start again.", bottom=True)
+    restart_window("Window_WinStreakConfirm", "A restart ends your win streak.\nRestart anyway?", bottom=True)
+    restart_window("Window_WinStreakConfirm2", "Restart the level?\nYour win streak will be lost.", bottom=False,
                    top_close=True, ad_name="Add")
     award_show()
     common_tip()
