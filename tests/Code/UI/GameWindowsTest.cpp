@@ -103,6 +103,20 @@ TEST_F(GameUIFixture, APopUpPopsInOverItsBackdropOnceAndPopsOutThroughItsCloseBu
     EXPECT_FALSE(backdrop->ActiveSelf());
 }
 
+TEST_F(GameUIFixture, APopUpReopenedWhilePoppingOutGivesInputBackAtOnce) {
+    auto* shop = ui->ShowWindow(ToInt(WindowEnum::Shop));
+    Seconds(0.5);
+    ui->CloseWindow(ToInt(WindowEnum::Shop));
+    Frames(3);
+    ASSERT_TRUE(scene.Input().IsBlocked());
+    ui->ShowWindow(ToInt(WindowEnum::Shop));
+    EXPECT_FALSE(scene.Input().IsBlocked());
+    Seconds(0.5);
+    EXPECT_TRUE(ui->IsOpen(ToInt(WindowEnum::Shop)));
+    EXPECT_NEAR(shop->Content()->LocalScale().x, 1, 1e-4);
+    EXPECT_TRUE(Component_AlphaBG::Panel()->ActiveSelf());
+}
+
 TEST_F(GameUIFixture, TheMainScreenShowsTheWallpaperAndClosesItsWindowsWhenLeft) {
     ui->AddScreenView(std::make_unique<Engine::UIScreenView>(ToInt(ScreenViewEnum::Game), std::vector<int32_t>{}));
     ASSERT_TRUE(ui->ShowScreenView(ToInt(ScreenViewEnum::Main)));
