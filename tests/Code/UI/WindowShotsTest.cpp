@@ -13,6 +13,8 @@
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlImageDecoder.h"
 #include "Tovalen/Engine/UI/UIManager.h"
+#include "UI/Components/Component_CommonTip.h"
+#include "UI/Components/Component_WaitTip.h"
 #include "UI/UILauncher.h"
 #include "UI/WindowEnum.h"
 
@@ -99,6 +101,26 @@ TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
         ui->CloseWindow(ToInt(e.id));
         runner->RunFrames(14);
     }
+}
+
+TEST_F(WindowShotsTest, TheOverlaysAreReadableOverTheScreen) {
+    ui->ShowWindow(ToInt(WindowEnum::Game));
+    Component_WaitTip::Show("Please wait...", true, false);
+    Component_CommonTip::Show("Not enough coins");
+    runner->RunFrames(6);
+    Engine::Render::Image frame;
+    ASSERT_TRUE(runner->Capture(frame));
+    if (const char* dir = std::getenv("TOVALEN_UI_SHOTS")) {
+        std::filesystem::create_directories(dir);
+        runner->Screenshot((std::filesystem::path(dir) / "Overlays.png").string());
+    }
+    // The toast's text (centre - 300 units down) and the wait tip's text and badge.
+    EXPECT_GT(Bright(frame, 240, 1200, 840, 1320, 200), 100);
+    EXPECT_GT(Bright(frame, 240, 980, 840, 1080, 200), 100);
+    const Rgb badge = PixelAt(frame, 540 / 2 - 25, (960 - 90) / 2);
+    EXPECT_GT(badge.r, 200) << ToString(badge);  // gold
+    EXPECT_GT(badge.g, 150) << ToString(badge);
+    Component_WaitTip::Hide(0);
 }
 
 }  // namespace
