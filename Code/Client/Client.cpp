@@ -16,7 +16,7 @@ using Plugin::Json::JObject;
 using Plugin::Util::ForEachAsync;
 
 Client::Client(Engine::App& app, std::shared_ptr<IArchiveStore> archive)
-    : app_(app), archive_(archive ? std::move(archive) : std::make_shared<EmptyArchiveStore>()) {
+    : app_(app), archive_(std::move(archive)) {
     AllModInfo = JObject::New();
     app_.Platform().SetVSync(false);
     app_.SetTargetFrameRate(60);
@@ -43,8 +43,24 @@ Client::~Client() {
     if (Inst == this) Inst = nullptr;
 }
 
-void Client::SetArchive(std::shared_ptr<IArchiveStore> archive) {
-    archive_ = archive ? std::move(archive) : std::make_shared<EmptyArchiveStore>();
+void Client::SetArchive(std::shared_ptr<IArchiveStore> archive) { archive_ = std::move(archive); }
+
+namespace {
+
+// Before PreLoad built the roster there is no archive module: nothing is stored.
+class NoArchive final : public IArchiveStore {
+public:
+    std::string GetArchive(bool) override { return "{}"; }
+    void SaveArchive(const std::string&, bool) override {}
+};
+
+}  // namespace
+
+IArchiveStore& Client::Store() {
+    if (archive_) return *archive_;
+    if (Archive) return *Archive;
+    static NoArchive none;
+    return none;
 }
 
 Engine::Assets& Client::GetAssets() {
@@ -116,8 +132,15 @@ Routine Client::InfoStage(Client& self) {
 void Client::LoadAllInfo() {
     // Only an unparsable primary text falls back: a missing primary file
     // reads as "{}", an empty document, and the backup is not consulted.
-    Plugin::Json::JObjectPtr doc = JObject::OptParse(archive_->GetArchive(false), nullptr);
-    if (!doc) doc = JObject::OptParse(archive_->GetArchive(true));
+    Plugin::Json::JObjectPtr doc = JObject::OptParse(Store().GetArchive(false), nullptr);
+    if (!doc) {
+        LogError("[Client] the saved document does not read; loading the backup");
+        doc = JObject::OptParse(Store().GetArchive(true), nullptr);
+        if (!doc) {
+            LogError("[Client] the backup does not read either; starting from an empty document");
+            doc = JObject::New();
+        }
+    }
     AllModInfo = doc;
 }
 
@@ -179,7 +202,7 @@ void Client::SaveInfo(const std::string& modName, const JObject& modInfo, bool s
     const int64_t now = Plugin::Util::Utility::Stamp_NowDateTime();
     if (now - LastSaveInfoTime > 1) {
         LastSaveInfoTime = now;
-        archive_->SaveArchive(AllModInfo->ToString(), false);
+        Store().SaveArchive(AllModInfo->ToString(), false);
         return;
     }
     Engine::Scheduler& scheduler = app_.GetScheduler();
@@ -197,7 +220,7 @@ void Client::SaveInfo(const std::string& modName, const JObject& modInfo, bool s
 void Client::SaveAllInfo() {
     if (!IsInited()) return;
     for (IModBase* mod : mods) mod->SaveInfo(false);
-    archive_->SaveArchive(AllModInfo->ToString(), false);
+    Store().SaveArchive(AllModInfo->ToString(), false);
 }
 
 void Client::OnPause(bool pauseState) {

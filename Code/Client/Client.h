@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Client/IArchiveStore.h"
 #include "Client/IModBase.h"
 #include "Client/ModsDefine.h"
 #include "Tovalen/Engine/Core/App.h"
@@ -39,30 +40,14 @@ struct ClientHost {
     Engine::Assets* assets = nullptr;
 };
 
-// Seam for the save archive module: where the document's text is read from
-// and written to. backup selects the delayed backup copy.
-class IArchiveStore {
-public:
-    virtual ~IArchiveStore() = default;
-    // "{}" for a missing or empty file.
-    virtual std::string GetArchive(bool backup) = 0;
-    virtual void SaveArchive(const std::string& text, bool backup) = 0;
-};
-
-// Until the archive module lands: nothing stored, every read is "{}".
-class EmptyArchiveStore final : public IArchiveStore {
-public:
-    std::string GetArchive(bool) override { return "{}"; }
-    void SaveArchive(const std::string&, bool) override {}
-};
-
 class Client {
 public:
     using Callback = std::function<void()>;
     using ProgressFn = std::function<void(float fraction)>;
 
     // Applies the start-up settings (no vertical sync, 60 frames per second,
-    // the screen never dims) and becomes Inst if there is none yet.
+    // the screen never dims) and becomes Inst if there is none yet. Without
+    // an archive store the client reads and writes through its Archive module.
     explicit Client(Engine::App& app, std::shared_ptr<IArchiveStore> archive = nullptr);
     ~Client();
     Client(const Client&) = delete;
@@ -108,6 +93,7 @@ public:
     static void Log(std::string_view info);
     static void LogError(std::string_view info);
 
+    // nullptr: back to the Archive module.
     void SetArchive(std::shared_ptr<IArchiveStore> archive);
     Engine::App& GetApp() { return app_; }
 
@@ -125,6 +111,7 @@ private:
     void StartInfoStage();
     void LoadAllInfo();
     void Step();  // one progress step of a stage
+    IArchiveStore& Store();
     void Run(Engine::Routine routine);
     void OnPause(bool pauseState);
     void OnQuit();

@@ -80,6 +80,7 @@ const char* UsageText() {
            "  --headless            no display: off-screen rendering, virtual clock\n"
            "  --data-dir DIR        saved state folder\n"
            "  --assets DIR          the assets folder\n"
+           "  --tables FILE         the data tables (default: the build's game.db)\n"
            "  --seconds S           run S seconds of virtual time, then quit\n"
            "  --frames N            run N frames, then quit\n"
            "  --seed N              random seed\n"
@@ -90,6 +91,7 @@ const char* UsageText() {
            "  --screenshot FILE     PNG of the last frame at exit\n"
            "  --screenshot-size WxH its size (default: the window's)\n"
            "  --ui-dump FILE        the scene as JSON at exit\n"
+           "  --sdk-config FILE     desktop SDK behaviour (adverts, store, sign-in answers)\n"
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
@@ -118,12 +120,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (arg == "--assets") {
             if (!value(o.assetsDir)) break;
+        } else if (arg == "--tables") {
+            if (!value(o.tablesFile)) break;
         } else if (arg == "--script") {
             if (!value(o.scriptFile)) break;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshotFile)) break;
         } else if (arg == "--ui-dump") {
             if (!value(o.uiDumpFile)) break;
+        } else if (arg == "--sdk-config") {
+            if (!value(o.sdkConfigFile)) break;
         } else if (arg == "--seconds") {
             if (!value(v)) break;
             const auto s = Number<double>(v);

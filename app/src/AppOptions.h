@@ -14,6 +14,7 @@ struct AppOptions {
     bool headless = false;
     std::string dataDir;                  // empty: the platform's data folder
     std::string assetsDir;                // empty: TOVALEN_ASSETS or the source tree's
+    std::string tablesFile;               // empty: the build's game.db
     std::optional<double> seconds;        // virtual run length
     std::optional<int> frames;
     uint64_t seed = 1;
@@ -23,6 +24,7 @@ struct AppOptions {
     int screenshotWidth = 0;              // 0: the output's size
     int screenshotHeight = 0;
     std::string uiDumpFile;               // at exit
+    std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
     int windowWidth = 540;
     int windowHeight = 960;
     Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;

@@ -3,7 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "Audio/AudioManager.h"
+#include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
+#include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Log.h"
@@ -24,7 +28,14 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+    client_.reset();  // its last save needs the key folder, reset below
+    if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
+    if (tables_) {
+        GameClient::ModLocalization::SetTables(nullptr);
+        GameClient::Links().Tables = nullptr;
+    }
+}
 
 bool Runner::Start() {
     Sdl::SdlPlatformDef platformDef;
@@ -58,6 +69,7 @@ bool Runner::Start() {
     sceneDef.services = {renderer_.get(), text_.get()};
     scene_ = std::make_unique<Engine::Scene>(sceneDef);
     UpdateMapping();
+    sdk_.Install(*app_, *scene_, options_);
 
     app_->AddEventListener([this](const PlatformEvent& event) {
         switch (event.kind) {
@@ -83,9 +95,38 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
+    // Music waits for the client: the first track starts once it is ready.
+    Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
+                                          [] { return GameClient::Client::IsInited(); }});
+    StartClient();
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;
+}
+
+void Runner::StartClient() {
+    // The save cipher's key is an asset: it comes from the same folder as the art.
+    if (!options_.assetsDir.empty()) {
+        Plugin::Security::AESKey::SetAssetRoot(options_.assetsDir);
+        keyRootSet_ = true;
+    }
+    tables_ = std::make_shared<GameClient::TableAccess>(options_.tablesFile.empty() ? TOVALEN_DEFAULT_GAME_DB
+                                                                                     : options_.tablesFile);
+    GameClient::ModLocalization::SetTables(tables_);
+    GameClient::Links().Tables = tables_;
+    client_ = std::make_unique<GameClient::Client>(*app_);
+    client_->Host.scene = scene_.get();
+    client_->Host.assets = assets_.get();
+    client_->PreLoad();
+    client_->Item->Tables = tables_.get();
+    client_->Icon->Tables = tables_.get();
+    client_->Icon->Assets = assets_.get();
+    client_->InitStart(
+        [this] {
+            Log::LogInfo("[App] client ready after " + std::to_string(client_->InitProgress) + " of " +
+                         std::to_string(static_cast<int>(client_->TotalProgress)) + " start-up steps");
+        },
+        {});
 }
 
 void Runner::UpdateMapping() {
@@ -214,6 +255,7 @@ int Runner::Execute(const Script& script) {
 }
 
 bool Runner::LoadScript() {
+    if (!sdk_.Load(options_)) return false;
     if (options_.scriptFile.empty()) return true;
     std::ifstream in(options_.scriptFile, std::ios::binary);
     std::ostringstream text;
@@ -241,6 +283,8 @@ int Runner::RunToEnd() {
         !Screenshot(options_.screenshotFile, options_.screenshotWidth, options_.screenshotHeight))
         ++failures;
     if (!options_.uiDumpFile.empty() && !WriteUiDump(options_.uiDumpFile)) ++failures;
+    // The end of a scripted or timed run is the program quitting: the game saves.
+    if (!app_->IsQuitting()) app_->RequestQuit();
 
     char line[160];
     std::snprintf(line, sizeof line, "[App] %d frames drawn on %s, full frame %.2f ms mean, %u draw calls, %u triangles",

@@ -1,14 +1,18 @@
 #pragma once
-// tovalen-pour as an object: the SDL backends, the app loop, the scene and
-// the showcase, driven by the command line, a script or a test. Every frame
-// is one App frame; its scheduler update advances the scene and draws it.
+// tovalen-pour as an object: the SDL backends, the app loop, the game's
+// client, the scene and the showcase, driven by the command line, a script
+// or a test. Every frame is one App frame; its scheduler updates tick the
+// client and advance and draw the scene.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "AppOptions.h"
+#include "Client/Client.h"
+#include "Client/Table/TableAccess.h"
 #include "Script.h"
+#include "SdkSetup.h"
 #include "Showcase.h"
 #include "Tovalen/Engine/Audio/Audio.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
@@ -32,14 +36,16 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    // Reads and checks --script before anything starts: bad lines are
-    // logged with their numbers and give false. True without a script.
+    // Reads and checks --script and --sdk-config before anything starts:
+    // bad lines are logged with their numbers and give false.
     bool LoadScript();
-    // Window (or off-screen window), renderer, text, audio, app and scene.
+    // Window (or off-screen window), renderer, text, audio, app, scene, and
+    // the client, whose start-up stages then run on the app's frames.
     // False (logged) when the window or every renderer fails.
     bool Start();
     // The program after Start: the loaded script, the run length or the window
-    // loop, then --screenshot and --ui-dump. The process exit code.
+    // loop, then --screenshot and --ui-dump; a run that did not quit quits
+    // then, so the game saves. The process exit code.
     int RunToEnd();
 
     // Commands in order until the script ends or quits; the number of
@@ -60,17 +66,20 @@ public:
 
     Engine::Scene& GetScene() { return *scene_; }
     Engine::App& GetApp() { return *app_; }
+    GameClient::Client& GetClient() { return *client_; }
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
+    Engine::Native::Desktop::DesktopSdk* Sdk() const { return sdk_.Sdk(); }
 
 private:
     void OnFrame(const Engine::Time& time);
     void Draw();
     void UpdateMapping();
     void OnPause(bool paused);
+    void StartClient();
 
     AppOptions options_;
     std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
@@ -82,8 +91,13 @@ private:
     std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
+    std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
+    // Last: it draws into the scene and loads through the assets, so it goes first.
+    std::unique_ptr<GameClient::Client> client_;
+    bool keyRootSet_ = false;  // --assets chose the key's folder
     Engine::Render::DrawList list_;
     Script script_;
+    SdkSetup sdk_;  // after the scene and the App: goes first, taking the SDK that holds them
     FrameTiming timing_;
     bool drawn_ = false;
 };

@@ -1,4 +1,5 @@
-// tovalen-pour: the game program (for now the engine showcase).
+// tovalen-pour: the game program: the client on the engine, the showcase as
+// the backdrop until the game's screens exist.
 
 #include <cstdio>
 #include <string>

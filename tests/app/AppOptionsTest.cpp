@@ -10,11 +10,12 @@ TEST(AppOptionsTest, ReadsEveryOptionAndNamesTheBadOne) {
     const auto good = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--frames", "12", "--seed", "7", "--time",
                                     "2026-03-01T12:00:00Z", "--script", "s.txt", "--screenshot", "a.png",
                                     "--screenshot-size", "270x480", "--ui-dump", "u.json", "--size", "300x600",
-                                    "--renderer", "software", "--seconds", "1.5"});
+                                    "--renderer", "software", "--seconds", "1.5", "--tables", "t.db"});
     ASSERT_EQ(good.error, "");
     const AppOptions& o = good.options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.tablesFile, "t.db");
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.seconds, 1.5);
     EXPECT_EQ(o.seed, 7u);

@@ -202,6 +202,17 @@ JniTransport::JniTransport(JavaVM* vm) : vm_(vm) {
     if (Failed(env, "find com.tovalen.Vask")) vask = nullptr;
     jclass proxy = env->FindClass(kProxyClass);
     if (Failed(env, "find com.tovalen.engine.VaskBridgeProxy")) proxy = nullptr;
+    // Local references of a thread attached from native code live until it
+    // detaches: give them back on every way out.
+    struct Locals {
+        JNIEnv* env;
+        jclass a;
+        jclass b;
+        ~Locals() {
+            if (a != nullptr) env->DeleteLocalRef(a);
+            if (b != nullptr) env->DeleteLocalRef(b);
+        }
+    } locals{env, vask, proxy};
     if (vask == nullptr || proxy == nullptr) {
         return;
     }
@@ -222,8 +233,6 @@ JniTransport::JniTransport(JavaVM* vm) : vm_(vm) {
     }
     vaskClass_ = static_cast<jclass>(env->NewGlobalRef(vask));
     proxyClass_ = static_cast<jclass>(env->NewGlobalRef(proxy));
-    env->DeleteLocalRef(vask);
-    env->DeleteLocalRef(proxy);
     Registry& registry = Live();
     std::lock_guard lock(registry.mutex);
     handle_ = ++registry.next;

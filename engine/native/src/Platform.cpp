@@ -5,7 +5,7 @@
 
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Native/FallbackTransport.h"
-#if defined(__ANDROID__)
+#if defined(TOVALEN_HAVE_JNI_TRANSPORT)
 #include "Tovalen/Engine/Native/JniTransport.h"
 #endif
 
@@ -43,7 +43,7 @@ struct Guard {
 };
 
 std::unique_ptr<Transport> CreateDefault([[maybe_unused]] App& app) {
-#if defined(__ANDROID__)
+#if defined(TOVALEN_HAVE_JNI_TRANSPORT)
     if (auto jni = JniTransport::ForCreatedVm()) {
         return jni;
     }

@@ -74,20 +74,10 @@ void ModVask::InitData(Callback onDone) {
     const int32_t id = Wrap([this, done](const JObjectPtr& answer) {
         JObjectPtr config = answer ? answer->At("Config")->GetObject() : nullptr;
         if (!answer) Client::LogError("[ModVask] init answered without an object");
-        ApplyNativeConfig(config ? config : JObject::New());
+        Client::Inst->Config->UpdateByNative(config ? config : JObject::New());
         IModBase::InitData(std::move(*done));
     });
     Native().CallVoid("init", {Arg(id)});
-}
-
-void ModVask::ApplyNativeConfig(const JObjectPtr& config) {
-#if __has_include("Client/Modules/Config/ModConfig.h")
-    Client::Inst->Config->UpdateByNative(config);
-#else
-    // The configuration module is not part of this build yet: keep a trace
-    // of what it would have received.
-    Client::Log("[ModVask] native config " + config->ToString());
-#endif
 }
 
 void ModVask::RunFunction(const std::string& funName, const JObjectPtr& param, VaskCallback cb) {

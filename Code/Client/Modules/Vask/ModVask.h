@@ -102,7 +102,6 @@ private:
     // Three-callback advert calls with and without an info object.
     void ShowAds(const char* method, const std::string& placement, const JObjectPtr* info, VaskCallback start,
                  VaskCallback finish, VaskCallback click);
-    static void ApplyNativeConfig(const JObjectPtr& config);
 
     Engine::App* app_ = nullptr;
     std::unique_ptr<VaskBackClick> backClick_;

@@ -33,14 +33,7 @@ struct Answers {
 
 // Whether the configuration from the SDK's "init" answer, {"rate_open": 9},
 // is in effect.
-bool NativeConfigApplied(const ClientOverSdk& env) {
-#if __has_include("Client/Modules/Config/ModConfig.h")
-    (void)env;
-    return Client::Inst->Config->rate_open == 9;
-#else
-    return env.logs.Has(R"([ModVask] native config {"rate_open":9})");
-#endif
-}
+bool NativeConfigApplied() { return Client::Inst->Config->rate_open == 9; }
 
 }  // namespace
 
@@ -75,6 +68,16 @@ TEST(VaskBridge, AnAnswerRunsOnceOneFrameLaterAndOnlyObjectsArrive) {
         EXPECT_EQ(a.got, (std::vector<std::string>{c.seen})) << c.content;
         EXPECT_TRUE(m.bridge.callbackList.empty());
     }
+}
+
+TEST(VaskBridge, AnswersWaitingForTheirFrameGoWithTheBridge) {
+    std::vector<std::function<void()>> nextFrame;
+    Answers a;
+    auto bridge = std::make_unique<VaskBridge>([&](std::function<void()> fn) { nextFrame.push_back(std::move(fn)); });
+    bridge->OnCallback(bridge->WrapCallback(a.Take()), "{}");
+    bridge.reset();
+    for (auto& fn : nextFrame) fn();
+    EXPECT_TRUE(a.got.empty());
 }
 
 TEST(VaskBridge, EventsRunAtOnceInRegistrationOrderAndRemoveTakesTheLatestEqual) {
@@ -115,16 +118,14 @@ TEST_F(ModVaskTest, PreLoadHandsOverTheProxyAndInitHoldsStartUpForTheAnswer) {
     // A probe after the roster tells when the information stage starts.
     struct Probe final : IModBase {
         Probe() : IModBase("ModProbe") {}
-        ClientOverSdk* env = nullptr;
         int infos = 0;
         bool configBeforeInfo = false;
         void InitInfo(const JObjectPtr& info, Callback onDone) override {
             ++infos;
-            configBeforeInfo = NativeConfigApplied(*env);
+            configBeforeInfo = NativeConfigApplied();
             IModBase::InitInfo(info, std::move(onDone));
         }
     } probe;
-    probe.env = &env;
     env.client->mods.push_back(&probe);
 
     env.client->InitStart([&] { env.ready = true; }, {});
@@ -137,7 +138,7 @@ TEST_F(ModVaskTest, PreLoadHandsOverTheProxyAndInitHoldsStartUpForTheAnswer) {
     env.app->RunSeconds(1.9);
     EXPECT_FALSE(env.ready);
     EXPECT_EQ(probe.infos, 0) << "the data stage is held";
-    EXPECT_FALSE(NativeConfigApplied(env));
+    EXPECT_FALSE(NativeConfigApplied());
     env.app->RunSeconds(1.0);
     EXPECT_TRUE(env.ready);
     EXPECT_EQ(probe.infos, 1);

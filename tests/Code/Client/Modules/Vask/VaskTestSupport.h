@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../ModuleTestSupport.h"
 #include "Client/Client.h"
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
@@ -74,15 +75,6 @@ private:
     }
 };
 
-// The saved document as a text the test sets; writes are kept.
-class TextArchive final : public GameClient::IArchiveStore {
-public:
-    std::string primary = "{}";
-    std::vector<std::string> writes;
-    std::string GetArchive(bool backup) override { return backup ? "{}" : primary; }
-    void SaveArchive(const std::string& text, bool) override { writes.push_back(text); }
-};
-
 // An App on virtual time over a scripted platform, a client and the SDK.
 class ClientOverSdk {
 public:
@@ -126,7 +118,7 @@ public:
     std::vector<std::string> opened;
     std::unique_ptr<Engine::App> app;
     ScriptedSdk* sdk = nullptr;
-    std::shared_ptr<TextArchive> archive = std::make_shared<TextArchive>();
+    std::shared_ptr<RecordingArchive> archive = std::make_shared<RecordingArchive>();
     std::unique_ptr<GameClient::Client> client;
     bool ready = false;
 };

@@ -1,0 +1,19 @@
+#pragma once
+// Where the saved-state document's text is read from and written to. The
+// archive module is the store the client uses; tests hand the client their own.
+
+#include <string>
+
+namespace Tovalen::GameClient {
+
+class IArchiveStore {
+public:
+    virtual ~IArchiveStore() = default;
+    // The document text to parse: "{}" for a missing file, an empty text
+    // for one that cannot be read (the client then tries the backup).
+    virtual std::string GetArchive(bool isBackUp) = 0;
+    // isDownload: the text came from cloud storage and is stored as received.
+    virtual void SaveArchive(const std::string& archive, bool isDownload) = 0;
+};
+
+}  // namespace Tovalen::GameClient
