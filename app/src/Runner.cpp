@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "Audio/AudioManager.h"
+#include "Effect/EffectManager.h"
+#include "UI/UILauncher.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
@@ -115,6 +117,10 @@ void Runner::StartClient() {
     GameClient::ModLocalization::SetTables(tables_);
     GameClient::Links().Tables = tables_;
     client_ = std::make_unique<GameClient::Client>(*app_);
+    // Windows load during start-up and effects fly over them, on the framework's tweens.
+    ui_ = std::make_unique<Engine::UIManager>(*app_, *scene_, *assets_);
+    GameUI::UILauncher::Launch(*ui_);
+    Effect::EffectManager::Create({*scene_, *assets_, ui_->Tweens(), app_->GetRandom()});
     client_->Host.scene = scene_.get();
     client_->Host.assets = assets_.get();
     client_->PreLoad();

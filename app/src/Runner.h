@@ -18,6 +18,7 @@
 #include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Scene/Scene.h"
+#include "Tovalen/Engine/UI/UIManager.h"
 
 namespace Tovalen::App {
 
@@ -67,6 +68,7 @@ public:
     Engine::Scene& GetScene() { return *scene_; }
     Engine::App& GetApp() { return *app_; }
     GameClient::Client& GetClient() { return *client_; }
+    Engine::UIManager& GetUi() { return *ui_; }
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
@@ -92,6 +94,8 @@ private:
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
     std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
+    // The window framework: after the scene it draws into, before the client that opens windows.
+    std::unique_ptr<Engine::UIManager> ui_;
     // Last: it draws into the scene and loads through the assets, so it goes first.
     std::unique_ptr<GameClient::Client> client_;
     bool keyRootSet_ = false;  // --assets chose the key's folder

@@ -35,19 +35,11 @@ protected:
         runner = std::make_unique<App::Runner>(o);
         ASSERT_TRUE(runner->Start());
         if (Engine::Node* showcase = runner->GetScene().Find("Showcase")) showcase->SetActive(false);
-        Engine::AssetsDef def;
-        def.renderer = &runner->Renderer();
-        def.decoder = &decoder;
-        assets = std::make_unique<Engine::Assets>(def);
-        ui = std::make_unique<Engine::UIManager>(runner->GetApp(), runner->GetScene(), *assets);
-        UILauncher::Launch(*ui);
+        // The program's own window framework, as the player gets it.
+        ui = &runner->GetUi();
         ui->ShowScreenView(ToInt(ScreenViewEnum::Main));
     }
-    void TearDown() override {
-        ui.reset();
-        assets.reset();
-        runner.reset();
-    }
+    void TearDown() override { runner.reset(); }
     // Pixels of the frame in a canvas rectangle (y down) brighter than `level` in every channel.
     static int Bright(const Engine::Render::Image& img, int x0, int y0, int x1, int y1, int level) {
         int n = 0;
@@ -61,9 +53,7 @@ protected:
 
     ::Tovalen::Testing::ScratchDir scratch;
     std::unique_ptr<App::Runner> runner;
-    Engine::Backend::Sdl::SdlImageDecoder decoder;
-    std::unique_ptr<Engine::Assets> assets;
-    std::unique_ptr<Engine::UIManager> ui;
+    Engine::UIManager* ui = nullptr;
 };
 
 TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
