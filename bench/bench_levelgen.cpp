@@ -2,7 +2,8 @@
 // ones. Deals the solver proves unsolvable are skipped at set-up, so every
 // timed solve is a solvable deal solved to optimality. Counters: median
 // time per solve, median and largest states explored, the search's largest
-// memory, the process's max RSS, median optimal pours.
+// memory, the process's max RSS, median optimal pours. Also the grader on
+// the same deals and the checks of the shipped level tables.
 
 #include <sys/resource.h>
 
@@ -15,7 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "Tovalen/LevelGen/Deals.h"
+#include "Tovalen/LevelGen/Generate.h"
 #include "Tovalen/LevelGen/Solver.h"
+#include "Tovalen/LevelGen/Verify.h"
 
 using namespace Tovalen::LevelGen;
 
@@ -80,6 +83,35 @@ void BM_Solve(benchmark::State& state) {
     state.counters["skipped_deals"] = set.skipped;
 }
 
+// The grader: the solve plus one solve after every first pour (the dead
+// first-pour share) and a walk along the solution.
+void BM_Grade(benchmark::State& state) {
+    const DealSet& set = Deals(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 4, 0);
+    std::vector<double> ms;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const Measures m = Measure(set.deals[i++ % set.deals.size()].tubes);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(m.score);
+    }
+    state.counters["median_ms"] = Median(ms);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+
+// Every check of the shipped tables, as the ctest runs it: two threads.
+void BM_VerifyShippedTables(benchmark::State& state) {
+    for (auto _ : state) {
+        VerifyOptions options;
+        options.threads = 2;
+        const VerifyReport r = VerifyTables(TOVALEN_DATA_DIR, options);
+        if (!r.errors.empty()) state.SkipWithError(r.errors.front().c_str());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
 }  // namespace
 
 // {colours, empty tubes, slots per tube, Hiding}; each deal solved
@@ -89,3 +121,5 @@ void BM_Solve(benchmark::State& state) {
 BENCHMARK(BM_Solve)->Args({12, 2, 4, 0})->Args({14, 2, 4, 0})->Args({10, 2, 5, 0})->Iterations(kDeals * 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Solve)->Args({12, 3, 4, 0})->Iterations(kDeals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Solve)->Args({12, 2, 4, 1})->Args({12, 2, 4, 2})->Iterations(kDeals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grade)->Args({12, 2})->Args({14, 2})->Iterations(kDeals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyShippedTables)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -8,18 +8,20 @@ namespace Tovalen::Plugin::Util {
 template <class T>
 class Singleton {
 public:
-    static T* Instance() { return instance_; }
+    // The cast happens here, on a finished object: during construction the
+    // object is not a T yet.
+    static T* Instance() { return instance_ ? static_cast<T*>(instance_) : nullptr; }
 
 protected:
-    Singleton() { instance_ = static_cast<T*>(this); }
+    Singleton() { instance_ = this; }
     ~Singleton() {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
     }
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
 private:
-    static inline T* instance_ = nullptr;
+    static inline Singleton* instance_ = nullptr;
 };
 
 }  // namespace Tovalen::Plugin::Util

@@ -119,17 +119,31 @@ def hint():
         x1, y1 = 128 + 96 * math.cos(r), 104 + 96 * math.sin(r)
         x2, y2 = 128 + 118 * math.cos(r), 104 + 118 * math.sin(r)
         s.add(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="#ffe45c" stroke-width="{LINE}" stroke-linecap="round"/>')
+    # The rays reach past the canvas at full size.
+    s.body = ['<g transform="translate(128 140) scale(0.86) translate(-128 -128)">'] + s.body + ['</g>']
     return s.text()
 
 
 def undo():
     s = Svg()
     fill = s.linear(40, 40, 220, 220, [(0, "#7fd0ff"), (1, "#2f7bf5")])
-    # A thick arc turning back on itself, drawn as one filled band with an arrowhead.
-    s.add(f'<path d="M 66 110 A 76 76 0 1 1 92 196" fill="none" stroke="#1e4fb0" stroke-width="{40 + LINE}" stroke-linecap="round"/>')
-    s.add(f'<path d="M 66 110 A 76 76 0 1 1 92 196" fill="none" stroke="{fill}" stroke-width="40" stroke-linecap="round"/>')
-    s.add(f'<polygon points="20,112 110,112 66,40" fill="{fill}" stroke="#1e4fb0" stroke-width="{LINE}" stroke-linejoin="round" transform="rotate(-20 66 100)"/>')
-    s.add('<path d="M 150 62 A 60 60 0 0 1 196 118" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="10" stroke-linecap="round"/>')
+    # Three quarters of a circle run clockwise from the upper left; the head
+    # at its start points back against the run.
+    cx, cy, r = 136, 132, 70
+    p0 = (cx + r * math.cos(math.radians(210)), cy + r * math.sin(math.radians(210)))
+    p1 = (cx + r * math.cos(math.radians(120)), cy + r * math.sin(math.radians(120)))
+    arc = f"M {p0[0]:.1f} {p0[1]:.1f} A {r} {r} 0 1 1 {p1[0]:.1f} {p1[1]:.1f}"
+    s.add(f'<path d="{arc}" fill="none" stroke="#1e4fb0" stroke-width="{36 + LINE}" stroke-linecap="round"/>')
+    s.add(f'<path d="{arc}" fill="none" stroke="{fill}" stroke-width="36" stroke-linecap="round"/>')
+    d = (-0.5, 0.866)  # against the run at 210 degrees
+    n = (0.866, 0.5)
+    tip = (p0[0] + 46 * d[0], p0[1] + 46 * d[1])
+    base = (p0[0] - 12 * d[0], p0[1] - 12 * d[1])
+    pts = [tip, (base[0] + 40 * n[0], base[1] + 40 * n[1]), (base[0] - 40 * n[0], base[1] - 40 * n[1])]
+    s.add(f'<polygon points="{" ".join(f"{x:.1f},{y:.1f}" for x, y in pts)}" fill="{fill}" stroke="#1e4fb0" '
+          f'stroke-width="{LINE}" stroke-linejoin="round"/>')
+    s.add(f'<path d="M {cx - 10} {cy - r + 4} A {r - 4} {r - 4} 0 0 1 {cx + r - 8} {cy - 10}" fill="none" stroke="#ffffff" '
+          f'stroke-opacity="0.5" stroke-width="10" stroke-linecap="round"/>')
     return s.text()
 
 
@@ -155,8 +169,7 @@ def glass_tube(s, x, y, w, h, layers):
             d = f"M {ix} {top:.1f} L {ix} {bottom - ir:.1f} A {ir} {ir} 0 0 0 {ix + iw} {bottom - ir:.1f} L {ix + iw} {top:.1f} Z"
         else:
             d = f"M {ix} {top:.1f} L {ix} {low:.1f} L {ix + iw} {low:.1f} L {ix + iw} {top:.1f} Z"
-        fill = s.linear(ix, 0, ix + iw, 0, [(0, shade(c, 0.25)), (0.6, c), (1, shade(c, -0.3))])
-        s.add(f'<path d="{d}" fill="{fill}"/>')
+        s.add(f'<path d="{d}" fill="{liquid(s, ix, ix + iw, c)}"/>')
     s.add(f'<path d="{tube_shape(x, y, w, h)}" fill="none" stroke="#dfe9ff" stroke-width="{LINE}" stroke-linejoin="round"/>')
     s.add(f'<rect x="{x - 8}" y="{y - 10}" width="{w + 16}" height="16" rx="8" fill="#dfe9ff"/>')
     s.add(f'<rect x="{x + 12}" y="{y + 16}" width="8" height="{h * 0.6:.0f}" rx="4" fill="#ffffff" fill-opacity="0.55"/>')
@@ -244,6 +257,29 @@ def bottle_slim():
     return s.text()
 
 
+def liquid(s, x0, x1, c):
+    """A liquid layer's fill: lit on the left, shadowed on the right."""
+    return s.linear(x0, 0, x1, 0, [(0, shade(c, 0.25)), (0.6, c), (1, shade(c, -0.3))])
+
+
+def bulb_bands(s, cx, cy, rx, ry, levels):
+    """Liquid layers in the lower part of an elliptic bulb, cut by chords at
+    the given heights (bottom first)."""
+    def half(y):
+        return rx * math.sqrt(max(0, 1 - ((y - cy) / ry) ** 2))
+    prev = None
+    for c, y in zip(LIQ, levels):
+        dx = half(y)
+        if prev is None:
+            d = f"M {cx - dx:.1f} {y} A {rx} {ry} 0 0 0 {cx + dx:.1f} {y} Z"
+        else:
+            pdx = half(prev)
+            d = (f"M {cx - dx:.1f} {y} A {rx} {ry} 0 0 0 {cx - pdx:.1f} {prev} L {cx + pdx:.1f} {prev} "
+                 f"A {rx} {ry} 0 0 0 {cx + dx:.1f} {y} Z")
+        s.add(f'<path d="{d}" fill="{liquid(s, cx - rx, cx + rx, c)}"/>')
+        prev = y
+
+
 def glass_outline(s, d):
     s.add(f'<path d="{d}" fill="none" stroke="#dfe9ff" stroke-width="{LINE}" stroke-linejoin="round"/>')
 
@@ -253,21 +289,8 @@ def bottle_round():
     # Neck 108..148, bulb centred at (128, 168) radius 66.
     body = "M 108 30 L 108 108 A 66 66 0 1 0 148 108 L 148 30 Z"
     s.add(f'<path d="{body}" fill="#ffffff" fill-opacity="0.18"/>')
-    # Liquid: the lower part of the bulb in three bands cut by chords.
-    cx, cy, r = 128, 168, 56
-    levels = [cy + 30, cy - 4, cy - 36]
-    prev = None
-    for c, y in zip(LIQ, levels):
-        dx = math.sqrt(max(0, r * r - (y - cy) ** 2))
-        if prev is None:
-            d = f"M {cx - dx:.1f} {y} A {r} {r} 0 0 0 {cx + dx:.1f} {y} Z"
-        else:
-            pdx = math.sqrt(max(0, r * r - (prev - cy) ** 2))
-            large = 0
-            d = (f"M {cx - dx:.1f} {y} A {r} {r} 0 {large} 0 {cx - pdx:.1f} {prev} L {cx + pdx:.1f} {prev} "
-                 f"A {r} {r} 0 {large} 0 {cx + dx:.1f} {y} Z")
-        s.add(f'<path d="{d}" fill="{s.linear(cx - r, 0, cx + r, 0, [(0, shade(c, 0.25)), (0.6, c), (1, shade(c, -0.3))])}"/>')
-        prev = y
+    cx, cy = 128, 168
+    bulb_bands(s, cx, cy, 56, 56, [cy + 30, cy - 4, cy - 36])
     glass_outline(s, body)
     s.add('<rect x="98" y="20" width="60" height="16" rx="8" fill="#dfe9ff"/>')
     s.add('<path d="M 92 150 A 44 44 0 0 1 112 124" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="8" stroke-linecap="round"/>')
@@ -288,7 +311,7 @@ def bottle_conical():
         l0, r0 = side(y0)
         l1, r1 = side(y1)
         d = f"M {l0:.1f} {y0} L {l1:.1f} {y1} L {r1:.1f} {y1} L {r0:.1f} {y0} Z"
-        s.add(f'<path d="{d}" fill="{s.linear(60, 0, 196, 0, [(0, shade(c, 0.25)), (0.6, c), (1, shade(c, -0.3))])}"/>')
+        s.add(f'<path d="{d}" fill="{liquid(s, 60, 196, c)}"/>')
     glass_outline(s, body)
     s.add('<rect x="100" y="18" width="56" height="16" rx="8" fill="#dfe9ff"/>')
     s.add('<line x1="100" y1="122" x2="74" y2="176" stroke="#ffffff" stroke-opacity="0.6" stroke-width="8" stroke-linecap="round"/>')
@@ -305,7 +328,7 @@ def bottle_crystal():
             d = f"M 94 {top} L 94 {low} L 128 224 L 162 {low} L 162 {top} Z"
         else:
             d = f"M 94 {top} L 94 {low} L 162 {low} L 162 {top} Z"
-        s.add(f'<path d="{d}" fill="{s.linear(94, 0, 162, 0, [(0, shade(c, 0.25)), (0.6, c), (1, shade(c, -0.3))])}"/>')
+        s.add(f'<path d="{d}" fill="{liquid(s, 94, 162, c)}"/>')
     glass_outline(s, body)
     s.add('<line x1="128" y1="34" x2="128" y2="232" stroke="#ffffff" stroke-opacity="0.35" stroke-width="4"/>')
     s.add('<line x1="100" y1="70" x2="100" y2="190" stroke="#ffffff" stroke-opacity="0.6" stroke-width="8" stroke-linecap="round"/>')
@@ -316,19 +339,8 @@ def bottle_potion():
     s = Svg()
     body = "M 112 58 L 112 92 Q 56 112 56 168 A 72 64 0 0 0 200 168 Q 200 112 144 92 L 144 58 Z"
     s.add(f'<path d="{body}" fill="#ffffff" fill-opacity="0.18"/>')
-    cx, cy, rx, ry = 128, 168, 62, 54
-    levels = [cy + 26, cy - 6, cy - 36]
-    prev = None
-    for c, y in zip(LIQ, levels):
-        dx = rx * math.sqrt(max(0, 1 - ((y - cy) / ry) ** 2))
-        if prev is None:
-            d = f"M {cx - dx:.1f} {y} A {rx} {ry} 0 0 0 {cx + dx:.1f} {y} Z"
-        else:
-            pdx = rx * math.sqrt(max(0, 1 - ((prev - cy) / ry) ** 2))
-            d = (f"M {cx - dx:.1f} {y} A {rx} {ry} 0 0 0 {cx - pdx:.1f} {prev} L {cx + pdx:.1f} {prev} "
-                 f"A {rx} {ry} 0 0 0 {cx + dx:.1f} {y} Z")
-        s.add(f'<path d="{d}" fill="{s.linear(cx - rx, 0, cx + rx, 0, [(0, shade(c, 0.25)), (0.6, c), (1, shade(c, -0.3))])}"/>')
-        prev = y
+    cy = 168
+    bulb_bands(s, 128, cy, 62, 54, [cy + 26, cy - 6, cy - 36])
     glass_outline(s, body)
     s.add(f'<rect x="104" y="22" width="48" height="40" rx="10" fill="{s.linear(0, 22, 0, 62, [(0, "#d9a066"), (1, "#8a5a2b")])}" stroke="#5e3b18" stroke-width="6"/>')
     s.add('<path d="M 80 150 Q 86 124 106 112" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="8" stroke-linecap="round"/>')

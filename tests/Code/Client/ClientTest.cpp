@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
+#include "Tovalen/Engine/Native/FallbackTransport.h"
+#include "Tovalen/Engine/Native/Platform.h"
 #include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
@@ -81,9 +83,6 @@ public:
     int updates = 0;
 };
 
-// The probe's entry in a written document; real modules write theirs too.
-std::string ProbeEntry(const std::string& text) { return JObject::OptParse(text)->At("ModProbe")->ToString(); }
-
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() {
@@ -93,6 +92,8 @@ protected:
         settings.clock = ClockMode::Virtual;
         settings.dataDir = scratch.Path();
         app = std::make_unique<App>(platform, settings);
+        // Start-up waits for the SDK: these tests want the one that answers at once.
+        Tovalen::Engine::Native::SetTransport(*app, std::make_unique<Tovalen::Engine::Native::FallbackTransport>());
         archive = std::make_shared<FakeArchive>();
         client = std::make_unique<Client>(*app, archive);
     }

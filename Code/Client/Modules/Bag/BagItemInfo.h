@@ -17,7 +17,7 @@ public:
     explicit BagItemInfo(ItemEnum itemEnum);
     BagItemInfo(ItemEnum itemEnum, int32_t amount);
     BagItemInfo(std::shared_ptr<const ItemData> data, int32_t amount);
-    BagItemInfo(const ItemInfo& other);
+    explicit BagItemInfo(const ItemInfo& other);
     BagItemInfo(const BagItemInfo& other);
     explicit BagItemInfo(const Plugin::Json::JArray& info);
 

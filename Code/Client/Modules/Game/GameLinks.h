@@ -1,7 +1,7 @@
 #pragma once
 // What the game and level modules ask of the rest of the game that has no
-// module of its own yet: the data tables, configuration values, the native
-// bridge, analytics, the bag, windows, the scene and the event modules.
+// module of its own yet: the data tables, windows, the scene, the level
+// variants, the event modules and advertising.
 //
 // Every link is optional. An unset one does nothing and answers its stated
 // default, so the puzzle runs on its own (tests, tools) and each neighbour
@@ -22,20 +22,9 @@
 
 namespace Tovalen::GameClient {
 
-using AnalyticsParams = std::vector<std::pair<std::string, std::string>>;
-
 struct GameLinks {
     // The game's table database; none: every table reads empty.
     std::shared_ptr<TableAccess> Tables;
-
-    // Configuration values by their names ("unlock_win_streak",
-    // "unlock_stage_task", "is_show_remove", "ADPolicyEnable" as 0/1);
-    // unset: the fallback given by the caller.
-    std::function<int32_t(const std::string& name, int32_t fallback)> Config;
-
-    // Native bridge and analytics.
-    std::function<void(const std::string& board, const std::string& score)> ReportLeaderboard;
-    std::function<void(const std::string& name, const AnalyticsParams& params)> LogEvent;
 
     // The BuyProp window for an item: the shop's Normal offer to buy, its Ad
     // offer for free.

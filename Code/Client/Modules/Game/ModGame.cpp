@@ -7,6 +7,7 @@
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameRandom.h"
 #include "Client/Modules/Level/ModLevel.h"
 #include "Tovalen/Plugin/Util/Utility.h"
@@ -31,9 +32,10 @@ ModLevel* Level() { return Client::Inst ? Client::Inst->Level : nullptr; }
 int32_t NowLevel() { return Level() ? Level()->NowLevel : 1; }
 int32_t UnlockedLevel() { return Level() ? Level()->UnlockedLevel : 1; }
 
-int32_t ConfigValue(const std::string& name, int32_t fallback) {
-    const auto& config = Links().Config;
-    return config ? config(name, fallback) : fallback;
+// The configuration module, or its shipped values while there is no client.
+const ModConfig& Config() {
+    static const ModConfig shipped;
+    return Client::Inst && Client::Inst->Config ? *Client::Inst->Config : shipped;
 }
 
 bool Ask(const std::function<bool()>& fn) { return fn && fn(); }
@@ -226,7 +228,7 @@ JObjectPtr ModGame::ToJson() {
 
 // --- derived values -----------------------------------------------------------
 
-bool ModGame::IsWinStreakUnlock() const { return UnlockedLevel() >= ConfigValue("unlock_win_streak", 13); }
+bool ModGame::IsWinStreakUnlock() const { return UnlockedLevel() >= Config().unlock_win_streak; }
 
 bool ModGame::IsAuto3DThemeEligibleLevel() const { return !IsSpecial && !IsPet && NowLevel() > 9; }
 
@@ -521,13 +523,11 @@ bool ModGame::StartGame(bool isRestart, int32_t addCount) {
     }
     TubeInfos = std::move(tubes);
 
-    if (links.ReportLeaderboard)
-        links.ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(level));
-    if (links.LogEvent) {
-        const int32_t number = IsSpecial && links.SpecialLevelNumber ? links.SpecialLevelNumber() : level;
-        links.LogEvent(IsSpecial ? "Special_Start" : "Level_Start",
-                       {{"u_level", std::to_string(number)}, {"start_type", isRestart ? "Restart" : "New"}});
-    }
+    if (Client::Inst && Client::Inst->Vask)
+        Client::Inst->Vask->ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(level));
+    const int32_t number = IsSpecial && links.SpecialLevelNumber ? links.SpecialLevelNumber() : level;
+    (IsSpecial ? LogEvent::Special_Start : LogEvent::Level_Start)
+        .Report({"u_level", number, "start_type", isRestart ? "Restart" : "New"});
     Log("level " + std::to_string(level) + " started (row " + std::to_string(row->Id) + ")");
     SaveInfo(true);
     return true;
@@ -560,7 +560,7 @@ void ModGame::RestartGame(bool isRestart, const std::string& placement, bool sho
 
 void ModGame::NextLevel(bool showInterAd) {
     if (Level()) Level()->NowLevel = Level()->UnlockedLevel;
-    RestartGame(false, "NextLevel", showInterAd && ConfigValue("ADPolicyEnable", 0) == 0);
+    RestartGame(false, "NextLevel", showInterAd && !Config().ADPolicyEnable);
 }
 
 void ModGame::OnGameWin() {

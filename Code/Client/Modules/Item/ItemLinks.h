@@ -8,7 +8,9 @@
 // stand-in that keeps the economy usable on its own (see
 // docs/items-and-bag.md). Tests and later wiring replace single entries.
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,5 +25,54 @@ struct ItemLinks {
     std::function<void(const std::string& text)> ShowTip;      // Component_CommonTip toast
     std::function<void(const std::string& fromPath)> OpenShop; // Shop window, bottom layer
 };
+
+// How the default links find the real modules. The roster's module classes
+// are placeholders until each module lands, so the test is made at compile
+// time on the member's presence; a member may be a field or an accessor.
+namespace ItemLinkDetect {
+
+template <class M>
+int32_t UnlockedLevelOf(M* level) {
+    if constexpr (requires { { level->UnlockedLevel() } -> std::convertible_to<int32_t>; }) {
+        return level->UnlockedLevel();
+    } else if constexpr (requires { { level->UnlockedLevel } -> std::convertible_to<int32_t>; }) {
+        return level->UnlockedLevel;
+    } else {
+        return std::numeric_limits<int32_t>::max();  // no level module: nothing is held back by level
+    }
+}
+
+template <class M>
+std::string LocalizeWith(M* localization, std::string_view text) {
+    if constexpr (requires { { localization->ToLocal(std::string(text)) } -> std::convertible_to<std::string>; }) {
+        if (localization != nullptr) return localization->ToLocal(std::string(text));
+    }
+    return std::string(text);
+}
+
+// False when there is no module that can do it.
+template <class M>
+bool RemoveAdWith(M* ad) {
+    if constexpr (requires { ad->RemoveAd(); }) {
+        if (ad == nullptr) return false;
+        ad->RemoveAd();
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <class M>
+bool IAPEnableOf(M* config) {
+    if constexpr (requires { { config->IAPEnable() } -> std::convertible_to<bool>; }) {
+        return config == nullptr || config->IAPEnable();
+    } else if constexpr (requires { { config->IAPEnable } -> std::convertible_to<bool>; }) {
+        return config == nullptr || config->IAPEnable;
+    } else {
+        return true;  // the configuration's own default
+    }
+}
+
+}  // namespace ItemLinkDetect
 
 }  // namespace Tovalen::GameClient

@@ -1,6 +1,5 @@
 #include "Client/Modules/Item/ModItem.h"
 
-#include <concepts>
 #include <limits>
 
 #include "Client/Client.h"
@@ -10,67 +9,21 @@ namespace Tovalen::GameClient {
 
 namespace {
 
-// The links find the real module when the roster has one with the
-// operation; the module classes are placeholders until they land, so the
-// test is made at compile time on the member's presence.
-
-template <class M>
-int32_t UnlockedLevelOf(M* level) {
-    if constexpr (requires { { level->UnlockedLevel() } -> std::convertible_to<int32_t>; }) {
-        return level->UnlockedLevel();
-    } else if constexpr (requires { { level->UnlockedLevel } -> std::convertible_to<int32_t>; }) {
-        return level->UnlockedLevel;
-    } else {
-        // No level module: nothing is held back by level.
-        return std::numeric_limits<int32_t>::max();
-    }
-}
-
-template <class M>
-std::string LocalizeWith(M* localization, std::string_view text) {
-    if constexpr (requires { { localization->ToLocal(std::string(text)) } -> std::convertible_to<std::string>; }) {
-        if (localization != nullptr) return localization->ToLocal(std::string(text));
-    }
-    return std::string(text);
-}
-
-template <class M>
-bool RemoveAdWith(M* ad) {
-    if constexpr (requires { ad->RemoveAd(); }) {
-        if (ad == nullptr) return false;
-        ad->RemoveAd();
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class M>
-bool IAPEnableOf(M* config) {
-    if constexpr (requires { { config->IAPEnable() } -> std::convertible_to<bool>; }) {
-        return config == nullptr || config->IAPEnable();
-    } else if constexpr (requires { { config->IAPEnable } -> std::convertible_to<bool>; }) {
-        return config == nullptr || config->IAPEnable;
-    } else {
-        return true;  // the configuration's own default
-    }
-}
-
 ItemLinks DefaultLinks() {
     ItemLinks links;
     links.UnlockedLevel = [] {
         if (Client::Inst == nullptr || Client::Inst->Level == nullptr) return std::numeric_limits<int32_t>::max();
-        return UnlockedLevelOf(Client::Inst->Level);
+        return ItemLinkDetect::UnlockedLevelOf(Client::Inst->Level);
     };
     links.Localize = [](std::string_view text) {
         if (Client::Inst == nullptr) return std::string(text);
-        return LocalizeWith(Client::Inst->Localization, text);
+        return ItemLinkDetect::LocalizeWith(Client::Inst->Localization, text);
     };
     links.RemoveAd = [] {
-        if (Client::Inst == nullptr || !RemoveAdWith(Client::Inst->Ad))
+        if (Client::Inst == nullptr || !ItemLinkDetect::RemoveAdWith(Client::Inst->Ad))
             Client::LogError("[ModBag] No ad module: ads stay on until it removes them");
     };
-    links.IAPEnable = [] { return Client::Inst == nullptr || IAPEnableOf(Client::Inst->Config); };
+    links.IAPEnable = [] { return Client::Inst == nullptr || ItemLinkDetect::IAPEnableOf(Client::Inst->Config); };
     // Until the window framework lands the toast and the shop are log lines.
     links.ShowTip = [](const std::string& text) { Client::Log("[Component_CommonTip] " + text); };
     links.OpenShop = [](const std::string& fromPath) {
@@ -84,9 +37,18 @@ ItemLinks DefaultLinks() {
 ModItem::ModItem() : IModBase("ModItem"), Links(DefaultLinks()) {}
 
 const ItemLinks& ModItem::CurrentLinks() {
-    if (Client::Inst != nullptr && Client::Inst->Item != nullptr) return Client::Inst->Item->Links;
     static const ItemLinks standIns = DefaultLinks();
-    return standIns;
+    if (Client::Inst == nullptr || Client::Inst->Item == nullptr) return standIns;
+    // An entry cleared by its owner falls back to the stand-in rather than
+    // throwing bad_function_call inside a grant.
+    ItemLinks& links = Client::Inst->Item->Links;
+    if (!links.UnlockedLevel) links.UnlockedLevel = standIns.UnlockedLevel;
+    if (!links.Localize) links.Localize = standIns.Localize;
+    if (!links.RemoveAd) links.RemoveAd = standIns.RemoveAd;
+    if (!links.IAPEnable) links.IAPEnable = standIns.IAPEnable;
+    if (!links.ShowTip) links.ShowTip = standIns.ShowTip;
+    if (!links.OpenShop) links.OpenShop = standIns.OpenShop;
+    return links;
 }
 
 std::shared_ptr<const ItemData> ModItem::GetItem(ItemEnum itemEnum) const {

@@ -27,7 +27,8 @@ public:
     // (logged).
     TableAccess* Tables = nullptr;
     ItemLinks Links;
-    // The client's links, or the stand-ins when there is no client.
+    // The client's links (an empty entry refilled with its stand-in), or the
+    // stand-ins when there is no client.
     static const ItemLinks& CurrentLinks();
 
     // The row, or null.

@@ -6,6 +6,7 @@
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameRandom.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
@@ -20,9 +21,9 @@ namespace {
 void Log(const std::string& line) { Client::Log("[ModLevel] " + line); }
 void LogError(const std::string& line) { Client::LogError("[ModLevel] " + line); }
 
-int32_t ConfigValue(const std::string& name, int32_t fallback) {
-    const auto& config = Links().Config;
-    return config ? config(name, fallback) : fallback;
+const ModConfig& Config() {
+    static const ModConfig shipped;
+    return Client::Inst && Client::Inst->Config ? *Client::Inst->Config : shipped;
 }
 
 LevelGrade ReadGrade(int32_t value) {
@@ -228,7 +229,7 @@ void ModLevel::OnGameWin() {
     const auto row = GetLevel(NowLevel);
     const bool hideLevel = IsHideLevel();  // before the ladder moves on
 
-    if (links.LogEvent) links.LogEvent("Level_Success", {{"u_level", std::to_string(NowLevel)}});
+    LogEvent::Level_Success.Report({"u_level", NowLevel});
 
     RecentLevelIds.push_back(row ? row->Level : 0);
     while (static_cast<int32_t>(RecentLevelIds.size()) > RecentLevelCount) RecentLevelIds.erase(RecentLevelIds.begin());
@@ -247,8 +248,8 @@ void ModLevel::OnGameWin() {
         if (PackageInfo.HasCurrent() &&
             PackageInfo.Levels[static_cast<std::size_t>(PackageInfo.CurrentIndex)].Type == PackageLevelType::Package)
             PackageInfo.WinCount += 1;
-        if (links.ReportLeaderboard)
-            links.ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(UnlockedLevel));
+        if (Client::Inst && Client::Inst->Vask)
+            Client::Inst->Vask->ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(UnlockedLevel));
     }
 
     if (NowLevel > MaxLevel) {
@@ -269,7 +270,7 @@ void ModLevel::OnGameWin() {
     const int32_t coins = hideLevel ? ConstDefine::HIDE_LEVEL_REWARD_COIN : ConstDefine::LEVEL_REWARD_COIN;
     if (Client::Inst && Client::Inst->Bag) Client::Inst->Bag->AddItem(ItemEnum::Coin, coins, "Main");
 
-    if (UnlockedLevel == ConfigValue("unlock_stage_task", 9) && links.StartStageTasks) links.StartStageTasks();
+    if (UnlockedLevel == Config().unlock_stage_task && links.StartStageTasks) links.StartStageTasks();
 
     SaveInfo(true);
     LevelComplete(coins);
@@ -277,7 +278,7 @@ void ModLevel::OnGameWin() {
 
 void ModLevel::LevelComplete(int32_t coins) {
     const auto& links = Links();
-    if (ConfigValue("ADPolicyEnable", 0) != 0 && links.RequestInterAd) links.RequestInterAd("GameWin");
+    if (Config().ADPolicyEnable && links.RequestInterAd) links.RequestInterAd("GameWin");
 
     auto msg = JObject::New();
     msg->Set("Coin", coins);

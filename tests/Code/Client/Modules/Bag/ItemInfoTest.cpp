@@ -129,3 +129,49 @@ TEST_F(EconomyTest, RestoringAndTimedAmountsLiveInTheirValues) {
 
 }  // namespace
 }  // namespace Tovalen::GameClient::Testing
+
+namespace Tovalen::GameClient::Testing {
+namespace {
+
+// Module shapes the default links must recognise once the real modules land.
+struct NoMembers {};
+struct LevelField { int32_t UnlockedLevel = 12; };
+struct LevelAccessor { int32_t UnlockedLevel() const { return 34; } };
+struct Localizer { std::string ToLocal(const std::string& s) { return "fr:" + s; } };
+struct Ads { int removed = 0; void RemoveAd() { ++removed; } };
+struct ConfigField { bool IAPEnable = false; };
+
+TEST(ItemLinkDetect, DefaultLinksUseTheRealModuleWhenItHasTheMember) {
+    NoMembers none;
+    LevelField field;
+    LevelAccessor accessor;
+    EXPECT_EQ(ItemLinkDetect::UnlockedLevelOf(&field), 12);
+    EXPECT_EQ(ItemLinkDetect::UnlockedLevelOf(&accessor), 34);
+    EXPECT_EQ(ItemLinkDetect::UnlockedLevelOf(&none), INT32_MAX);
+
+    Localizer local;
+    EXPECT_EQ(ItemLinkDetect::LocalizeWith(&local, "Coins"), "fr:Coins");
+    EXPECT_EQ(ItemLinkDetect::LocalizeWith(static_cast<Localizer*>(nullptr), "Coins"), "Coins");
+    EXPECT_EQ(ItemLinkDetect::LocalizeWith(&none, "Coins"), "Coins");
+
+    Ads ads;
+    EXPECT_TRUE(ItemLinkDetect::RemoveAdWith(&ads));
+    EXPECT_EQ(ads.removed, 1);
+    EXPECT_FALSE(ItemLinkDetect::RemoveAdWith(&none));
+
+    ConfigField config;
+    EXPECT_FALSE(ItemLinkDetect::IAPEnableOf(&config));
+    EXPECT_TRUE(ItemLinkDetect::IAPEnableOf(&none));
+}
+
+TEST_F(EconomyTest, AClearedLinkFallsBackToItsStandIn) {
+    Boot();
+    Client::LogEnable = true;  // the stand-in toast is a log line; the shipped configuration hides those
+    ItemModule().Links.ShowTip = nullptr;
+    ItemModule().Links.Localize = nullptr;
+    EXPECT_FALSE(Bag().CostItem(ItemEnum::Coin, 1000, false, "Main"));
+    EXPECT_TRUE(logs.Has("[Component_CommonTip] Coins not Enough"));
+}
+
+}  // namespace
+}  // namespace Tovalen::GameClient::Testing

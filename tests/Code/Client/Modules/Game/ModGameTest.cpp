@@ -62,8 +62,8 @@ TEST_F(GameTest, StartBuildsTubesThenEmptyTubesThenTheAddedTube) {
     EXPECT_GE(Game().OperationNumber, 7 + 12);
     EXPECT_LE(Game().OperationNumber, 7 + 15);
     EXPECT_EQ(Game().CurrentOperationNumber, Game().OperationNumber);
-    EXPECT_EQ(rec.leaderboard.back(), (std::pair<std::string, std::string>{"level", "3"}));
-    EXPECT_EQ(rec.events.back(), "Level_Start u_level=3 start_type=New");
+    EXPECT_EQ(Scores().back(), "3");
+    EXPECT_EQ(Events().back(), R"(Level_Start,{"u_level":3,"start_type":"New"})");
     EXPECT_EQ(rec.playCount, 1);
 
     for (int32_t level : {1, 2}) {
@@ -127,7 +127,7 @@ TEST_F(GameTest, RestartKeepsLayoutCurtainsAndAddedSlotsAboveTheTable) {
     EXPECT_TRUE(Game().TubeInfos[static_cast<std::size_t>(curtainAt)].IsCurtainOpen);
     EXPECT_EQ(Game().TubeInfos.back().AddCount, 3);
     EXPECT_EQ(rec.sceneRestarts, 2);
-    EXPECT_EQ(rec.events.back(), "Level_Start u_level=1116 start_type=Restart");
+    EXPECT_EQ(Events().back(), R"(Level_Start,{"u_level":1116,"start_type":"Restart"})");
 
     // Every colour of the row moved on by one: ids 1..6 became 2..7.
     std::set<int> seen;
@@ -402,7 +402,7 @@ TEST_F(GameTest, SpecialCupsTakeTheirEmptyCapacities) {
     EXPECT_EQ(capacities, (std::vector<int>{3, 4, 3, 4, 3}));
     EXPECT_TRUE(Game().TubeInfos.back().IsAdd);
     EXPECT_FALSE(Game().UseAuto3DThemeForCurrentLevel());
-    EXPECT_EQ(rec.events.back(), "Special_Start u_level=12 start_type=New");
+    EXPECT_EQ(Events().back(), R"(Special_Start,{"u_level":12,"start_type":"New"})");
 
     Game().WinStreak = 4;
     At(20);
@@ -573,7 +573,7 @@ TEST_F(GameTest, MalformedLevelStringIsRefusedWithTheLevelId) {
         EXPECT_TRUE(Game().TubeInfos.empty()) << bad;
         EXPECT_TRUE(logs.Has("[ModGame] level " + std::to_string(level) + " refused", bad)) << bad;
     }
-    EXPECT_TRUE(rec.leaderboard.empty()) << "a refused level is not reported as started";
+    EXPECT_TRUE(Scores().empty()) << "a refused level is not reported as started";
     StartAt(6);
     EXPECT_EQ(Game().TubeInfos.size(), 4u);
 }

@@ -56,6 +56,7 @@ TEST_F(LadderTest, WinPaysStarsCoinsAndOpensTheFrontierWindow) {
     };
     for (const auto& c : cases) {
         rec = {};
+        sdk->calls.clear();
         rec.tournamentStars = c.tournament;
         At(c.level);
         const int32_t coins = ItemAmount(1001);
@@ -67,8 +68,34 @@ TEST_F(LadderTest, WinPaysStarsCoinsAndOpensTheFrontierWindow) {
         ASSERT_EQ(rec.windows, std::vector<int32_t>{c.window}) << c.level;
         EXPECT_EQ(rec.windowMsgs[0].second->At("Coin")->OptInt(0), c.coins);
         EXPECT_EQ(rec.sounds, std::vector<std::string>{"Game_Win"});
-        EXPECT_EQ(rec.events.front(), "Level_Success u_level=" + std::to_string(c.level));
+        EXPECT_EQ(Events().front(), "Level_Success,{\"u_level\":" + std::to_string(c.level) + "}");
     }
+}
+
+TEST_F(LadderTest, AdPolicyAndStageTasksFollowTheConfiguration) {
+    WriteLevels(20);
+    Boot();
+    std::vector<std::string> requested;
+    std::vector<std::pair<std::string, bool>> shown;
+    int stageTaskStarts = 0;
+    Links().RequestInterAd = [&](const std::string& placement) { requested.push_back(placement); };
+    Links().CanShowInterAd = [&](const std::string&) { return true; };
+    Links().ShowInterAd = [&](const std::string& placement, std::function<void()>) {
+        shown.emplace_back(placement, true);
+    };
+    Links().StartStageTasks = [&] { ++stageTaskStarts; };
+    client->Config->unlock_stage_task = 8;
+    for (bool policy : {false, true}) {
+        client->Config->ADPolicyEnable = policy;
+        requested.clear();
+        shown.clear();
+        At(7);
+        Win();
+        EXPECT_EQ(requested, policy ? std::vector<std::string>{"GameWin"} : std::vector<std::string>{}) << policy;
+        Game().NextLevel(true);
+        EXPECT_EQ(shown.size(), policy ? 0u : 1u) << "the win's interstitial stands in for the next level's";
+    }
+    EXPECT_EQ(stageTaskStarts, 2) << "reaching level 8 starts the stage tasks";
 }
 
 TEST_F(LadderTest, CleanWinNeedsFewRestartsAndFewPours) {
@@ -84,11 +111,10 @@ TEST_F(LadderTest, CleanWinNeedsFewRestartsAndFewPours) {
     At(4);
     Win(false);
     EXPECT_EQ(Level().WinCount, 0);
-    EXPECT_TRUE(rec.leaderboard.empty());
+    EXPECT_TRUE(Scores().empty());
     Win(true);
     EXPECT_EQ(Level().WinCount, 1);
-    ASSERT_EQ(rec.leaderboard.size(), 1u);
-    EXPECT_EQ(rec.leaderboard[0].second, "6");
+    EXPECT_EQ(Scores(), std::vector<std::string>{"6"});
     EXPECT_EQ(Level().WinStreak, 0) << "streaks move only in the package phase";
 }
 

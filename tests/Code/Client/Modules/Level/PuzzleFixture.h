@@ -17,6 +17,7 @@
 #include "Client/Table/CurtainLevelData.h"
 #include "Client/Table/ItemData.h"
 #include "Client/Table/LevelData.h"
+#include "../Vask/VaskTestSupport.h"
 #include "TestSupport.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Core/ScriptedPlatform.h"
@@ -120,8 +121,6 @@ public:
 };
 
 struct Recorded {
-    std::vector<std::string> events;  // analytics names
-    std::vector<std::pair<std::string, std::string>> leaderboard;
     std::vector<int32_t> windows;
     std::vector<std::pair<int32_t, Plugin::Json::JObjectPtr>> windowMsgs;
     std::vector<int32_t> buyProp;
@@ -132,7 +131,6 @@ struct Recorded {
     bool waterTask = false;
     bool tournamentStars = false;
     bool sceneIsOver = false;
-    std::map<std::string, int32_t> config;
 };
 
 class PuzzleFixture : public ::testing::Test {
@@ -143,6 +141,9 @@ protected:
         settings.clock = Engine::ClockMode::Virtual;
         settings.dataDir = scratch.Path();
         app = std::make_unique<Engine::App>(platform, settings);
+        auto owned = std::make_unique<ScriptedSdk>();
+        sdk = owned.get();
+        Engine::Native::SetTransport(*app, std::move(owned));
         archive = std::make_shared<MemoryArchive>();
     }
     ~PuzzleFixture() override {
@@ -182,18 +183,6 @@ protected:
         }
         auto& l = Links();
         l.Tables = std::make_shared<TableAccess>(scratch / "game.db");
-        l.Config = [this](const std::string& name, int32_t fallback) {
-            auto it = rec.config.find(name);
-            return it == rec.config.end() ? fallback : it->second;
-        };
-        l.LogEvent = [this](const std::string& name, const AnalyticsParams& params) {
-            std::string line = name;
-            for (const auto& [k, v] : params) line += " " + k + "=" + v;
-            rec.events.push_back(line);
-        };
-        l.ReportLeaderboard = [this](const std::string& board, const std::string& score) {
-            rec.leaderboard.emplace_back(board, score);
-        };
         l.OpenBuyProp = [this](int32_t item) { rec.buyProp.push_back(item); };
         l.AddPlayGameCount = [this] { ++rec.playCount; };
         l.IsWaterTask = [this] { return rec.waterTask; };
@@ -227,6 +216,24 @@ protected:
     }
 
     ModGame& Game() { return *client->Game; }
+    // The level events sent to the SDK, "name,{parameters}".
+    std::vector<std::string> Events() const {
+        std::vector<std::string> out;
+        for (const auto& c : sdk->calls) {
+            if (c.rfind("reportEvent(Level_", 0) == 0 || c.rfind("reportEvent(Special_", 0) == 0)
+                out.push_back(c.substr(12, c.size() - 13));
+        }
+        return out;
+    }
+    // The scores reported to the leaderboard "level".
+    std::vector<std::string> Scores() const {
+        std::vector<std::string> out;
+        const std::string prefix = "reportLeaderboard(level,";
+        for (const auto& c : sdk->calls) {
+            if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size(), c.size() - prefix.size() - 1));
+        }
+        return out;
+    }
     int32_t ItemAmount(int32_t id) const { return client->Bag->GetItem(static_cast<ItemEnum>(id))->Amount(); }
     void SetItem(int32_t id, int32_t amount) {
         client->Bag->GetItem(static_cast<ItemEnum>(id))->ChangeAmount(amount - ItemAmount(id));
@@ -238,6 +245,7 @@ protected:
     LogCapture logs;
     Engine::ScriptedPlatform platform;
     std::unique_ptr<Engine::App> app;
+    ScriptedSdk* sdk = nullptr;
     std::shared_ptr<MemoryArchive> archive;
     std::unique_ptr<Client> client;
     std::vector<LevelData> levels;

@@ -1,0 +1,46 @@
+#pragma once
+// Ball theme palettes and how well a player tells their colours apart.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Tovalen/LevelGen/Rows.h"
+
+namespace Tovalen::LevelGen {
+
+struct Rgb {
+    double r, g, b;  // 0..255, sRGB
+};
+
+struct Lab {
+    double L, a, b;
+};
+
+Lab ToLab(const Rgb& c);
+double DeltaE2000(const Lab& x, const Lab& y);
+
+enum class Vision { Normal, Deutan, Protan };
+// Dichromat simulation (full severity) in linear RGB.
+Rgb Simulate(const Rgb& c, Vision vision);
+
+// "#rrggbb"; throws std::invalid_argument otherwise.
+Rgb ParseHtmlColor(const std::string& text);
+
+// The wallpapers' hidden-layer colours, wallpapers 1 to 13.
+const std::array<const char*, 13>& WallpaperHiddenColors();
+
+struct PaletteReport {
+    double normal = 0;     // smallest CIEDE2000 difference between two colours
+    double deutan = 0;     // the same as a deuteranope sees them
+    double protan = 0;     // and a protanope
+    double wallpaper = 0;  // smallest difference to a hidden-layer colour, any of the three visions
+};
+
+PaletteReport Measure(const std::vector<std::string>& colors);
+
+// One palette per ball theme 7001..7006, 12 colours each, chosen from an
+// sRGB grid by the theme's look for the largest smallest difference.
+std::vector<PaletteRow> BallThemePalettes();
+
+}  // namespace Tovalen::LevelGen
