@@ -39,7 +39,8 @@ Tube::Tube(Node& node, BoardContext& context) : Component(node), ctx_(context) {
     rtCup = node.Find("RtCup");
     goFirstAdd = node.Find("FirstAdd");
     goFirstAddAd = node.Find("FirstAdd/Ad");
-    txtAddBottleCount = Part<Engine::Text>(node, "FirstAdd/Count");
+    txtAddBottleCount = Part<Engine::Text>(node, "FirstAdd/Count/Label");
+    if (Node* front = node.Find("Front")) imgCupFront = front->GetComponent<Engine::Image>();
     goShadow = node.Find("Shadow");
     imgWaterMask = Part<Engine::Image>(node, "WaterMask");
     imgCupMask = Part<Engine::Image>(node, "Cup");
@@ -223,6 +224,7 @@ void Tube::SetAddBottleInfo() {
     auto fullyOpen = [this] {
         if (imgWaterMask) imgWaterMask->fillAmount = 1;
         if (imgCupMask) imgCupMask->fillAmount = 1;
+        if (imgCupFront) imgCupFront->fillAmount = 1;
         if (imgCupMaskTop) imgCupMaskTop->GetNode().SetActive(true);
         if (trmCover) trmCover->SetActive(false);
         if (Fluid) Fluid->SetMaskFill(1);
@@ -234,7 +236,8 @@ void Tube::SetAddBottleInfo() {
     const int owned = ctx_.ownedAddBottle ? ctx_.ownedAddBottle() : 0;
     if (txtAddBottleCount) {
         txtAddBottleCount->SetText(std::to_string(owned));
-        txtAddBottleCount->GetNode().SetActive(owned > 0);
+        Node& badge = txtAddBottleCount->GetNode();
+        (badge.Parent() && badge.Parent() != goFirstAdd ? *badge.Parent() : badge).SetActive(owned > 0);
     }
     if (goFirstAddAd) goFirstAddAd->SetActive(owned < 1);
     if (ctx_.setAddBottleButton) ctx_.setAddBottleButton(a >= 1 && a < capacity);
@@ -247,6 +250,10 @@ void Tube::SetAddBottleInfo() {
         if (imgCupMask) {
             const float h = imgCupMask->GetNode().Size().y;
             imgCupMask->fillAmount = h > 0 ? (static_cast<float>(x) * FLUID_HEIGHT + 7) / h : 1;
+            if (imgCupFront) {
+                imgCupFront->fillMethod = Engine::FillMethod::Vertical;
+                imgCupFront->fillAmount = imgCupMask->fillAmount;
+            }
         }
         if (imgCupMaskTop) imgCupMaskTop->GetNode().SetActive(false);
         if (trmCover) {

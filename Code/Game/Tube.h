@@ -51,6 +51,7 @@ public:
     Engine::Image* imgWaterMask = nullptr;
     Engine::Image* imgCupMask = nullptr;
     Engine::Image* imgCupMaskTop = nullptr;
+    Engine::Image* imgCupFront = nullptr;  // the glass's front gloss, cut with the cup
     Engine::Node* trmCover = nullptr;
     Engine::Image* imgFade = nullptr;
     Engine::OpacityGroup* cgFade = nullptr;
