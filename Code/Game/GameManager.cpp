@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Effect/EffectManager.h"
 #include "Game/FluidDraw.h"
 #include "Game/FluidFlow.h"
 #include "Tovalen/Engine/Assets/Assets.h"
@@ -60,9 +61,12 @@ GameManager::GameManager(Node& node, GameManagerDef def)
             guide->Hide();
         }
         def_.assets->RegisterMaterialRoutine(kFluidRoutine, DrawFluidMaterial);
-        // The hidden-layer burst template stays hidden; copies are made from it.
-        hideBurstAsset = def_.assets->Instantiate("Prefab/Hide", scene_, &node);
-        if (hideBurstAsset) hideBurstAsset->SetActive(false);
+        // The hidden-layer burst template for an own burst hook; the effects
+        // manager loads the same layout itself.
+        if (def_.boomHide) {
+            hideBurstAsset = def_.assets->Instantiate("Prefab/Hide", scene_, &node);
+            if (hideBurstAsset) hideBurstAsset->SetActive(false);
+        }
     }
     FillContext();
 
@@ -145,13 +149,26 @@ void GameManager::FillContext() {
             }
         RefreshFaucet(true);
     };
-    ctx_.playEffect = def_.playEffect;
-    if (def_.boomHide)
+    if (def_.playEffect) {
+        ctx_.playEffect = def_.playEffect;
+    } else {
+        ctx_.playEffect = [](const std::string& path, Vec2 world, Node* parent) -> Node* {
+            auto* effects = Effect::EffectManager::Instance();
+            return effects ? effects->PlayEffect(path, world, parent) : nullptr;
+        };
+    }
+    if (def_.boomHide) {
         ctx_.boomHide = [this](Node* mark, std::function<void()> done) {
             def_.boomHide(mark, hideBurstAsset, std::move(done));
         };
-    else
-        ctx_.boomHide = nullptr;
+    } else {
+        ctx_.boomHide = [](Node* mark, std::function<void()> done) {
+            if (auto* effects = Effect::EffectManager::Instance())
+                effects->BoomHide(Effect::EffectManager::Hide, *mark, std::move(done));
+            else if (done)
+                done();
+        };
+    }
     ctx_.onTubeFinished = [this](Tube& tube, int colorId) { OnTubeFinished(tube, colorId); };
     ctx_.refreshFaucet = [this](bool show) { RefreshFaucet(show); };
     ctx_.setAddBottleButton = [this](bool show) {

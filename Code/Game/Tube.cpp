@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "Game/Eff_BottleComplete.h"
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Scene/Button.h"
 #include "Tovalen/Engine/Scene/Image.h"
@@ -477,7 +478,11 @@ void Tube::OnPourInFinish() {
         Node* parent = n.Parent();
         const Vec2 local{p.x, p.y + CupHeight() * 0.5f - 305};
         const Vec2 world = parent ? parent->WorldMatrix().Apply(local) : local;
-        ctx_.playEffect("Effect/Eff_BottleComplete", world, parent);
+        if (Node* fx = ctx_.playEffect("Effect/Eff_BottleComplete", world, parent); fx && ctx_.tweens) {
+            auto* burst = fx->GetComponent<Eff_BottleComplete>();
+            if (!burst) burst = &fx->AddComponent<Eff_BottleComplete>(*ctx_.tweens);
+            burst->Set(color);
+        }
     }
     if (ctx_.use3D && goCork) PlayCorkAnimation();
 }

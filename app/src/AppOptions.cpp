@@ -93,6 +93,9 @@ const char* UsageText() {
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
+           "  --board [LEVEL]       play the board of LEVEL (default 1) instead of the showcase\n"
+           "  --tables FILE         the game's tables for --board (default: the build's game.db)\n"
+           "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
            "  --help\n";
 }
 
@@ -164,6 +167,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             (arg == "--size" ? o.windowWidth : o.screenshotWidth) = size->first;
             (arg == "--size" ? o.windowHeight : o.screenshotHeight) = size->second;
+        } else if (arg == "--board") {
+            o.boardLevel = 1;
+            // The level is optional: the next word counts only when it is a number.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+                const auto n = Number<int>(args[++i]);
+                if (!n || *n < 1) {
+                    result.error = "--board wants a level number of 1 or more, not '" + args[i] + "'";
+                    break;
+                }
+                o.boardLevel = static_cast<int>(*n);
+            }
+        } else if (arg == "--tables") {
+            if (!value(v)) break;
+            o.tablesFile = v;
+        } else if (arg == "--color-symbols") {
+            o.colorSymbols = true;
         } else if (arg == "--renderer") {
             if (!value(v)) break;
             using Engine::Backend::Sdl::RenderDriver;

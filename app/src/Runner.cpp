@@ -68,7 +68,7 @@ bool Runner::Start() {
                 UpdateMapping();
                 break;
             case PlatformEventKind::Back:
-                app_->RequestQuit();  // the showcase has nothing to go back to
+                app_->RequestQuit();  // neither the showcase nor the board has anything to go back to
                 break;
             default:
                 break;
@@ -83,6 +83,7 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
+    if (options_.boardLevel && !StartBoard()) return false;
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "AppOptions.h"
+#include "BoardRun.h"
 #include "Script.h"
 #include "Showcase.h"
 #include "Tovalen/Engine/Audio/Audio.h"
@@ -63,6 +64,7 @@ public:
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
+    BoardRun* Board() const { return board_.get(); }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
 
@@ -71,6 +73,7 @@ private:
     void Draw();
     void UpdateMapping();
     void OnPause(bool paused);
+    bool StartBoard();  // in RunnerBoard.cpp
 
     AppOptions options_;
     std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
+    std::unique_ptr<BoardRun> board_;  // before the scene goes
     Engine::Render::DrawList list_;
     Script script_;
     FrameTiming timing_;

@@ -71,7 +71,7 @@ int32_t Item_Coin::CoinAmount() const {
     if (coinSource) return coinSource();
 #ifdef TOVALEN_ITEM_COIN_HAS_BAG
     if (auto* client = GameClient::Client::Inst; client && client->Bag)
-        if (const auto* coin = client->Bag->GetItem(GameClient::ItemEnum::Coin)) return coin->NowAmount();
+        if (const auto* coin = client->Bag->GetItem(GameClient::ItemEnum::Coin)) return coin->Amount();
 #endif
     return 0;
 }
