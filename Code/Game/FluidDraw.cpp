@@ -43,6 +43,32 @@ Poly ClipBelow(const Poly& in, Vec2 origin, Vec2 normal) {
     return out;
 }
 
+float Area(const Poly& poly) {
+    float a = 0;
+    for (int i = 0; i < poly.n; ++i) {
+        const Vec2 p = poly.p[i], q = poly.p[(i + 1) % poly.n];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(a) * 0.5f;
+}
+
+// The level surface that leaves `target` area of the glass below it: the
+// offset d along `up` with area(glass where dot(p, up) <= d) == target.
+// Bisection: the area grows monotonically with d.
+float SurfaceOffset(const Poly& glass, Vec2 up, float target) {
+    float lo = Dot(glass.p[0], up), hi = lo;
+    for (int i = 1; i < glass.n; ++i) {
+        lo = std::min(lo, Dot(glass.p[i], up));
+        hi = std::max(hi, Dot(glass.p[i], up));
+    }
+    for (int it = 0; it < 22; ++it) {
+        const float mid = (lo + hi) * 0.5f;
+        if (Area(ClipBelow(glass, up * mid, up)) < target) lo = mid;
+        else hi = mid;
+    }
+    return (lo + hi) * 0.5f;
+}
+
 Color Shade(Color c, float k) {
     if (k >= 1) return {c.r + (1 - c.r) * (k - 1), c.g + (1 - c.g) * (k - 1), c.b + (1 - c.b) * (k - 1), c.a};
     return {c.r * k, c.g * k, c.b * k, c.a};
@@ -61,7 +87,9 @@ struct Emitter {
         for (int i = 0; i < poly.n; ++i) {
             v[i].position = ctx.Canvas(poly.p[i]);
             v[i].color = color;
-            v[i].uv = {(poly.p[i].x - rect.x) / rect.w + uvShift.x, 1 - (poly.p[i].y - rect.y) / rect.h + uvShift.y};
+            // Renderers refuse texture coordinates outside [0, 1].
+            v[i].uv = {std::clamp((poly.p[i].x - rect.x) / rect.w + uvShift.x, 0.0f, 1.0f),
+                       std::clamp(1 - (poly.p[i].y - rect.y) / rect.h + uvShift.y, 0.0f, 1.0f)};
         }
         int k = 0;
         for (int i = 1; i + 1 < poly.n; ++i) {
@@ -209,41 +237,63 @@ void DrawFluidMaterial(const Engine::Material& m, const Engine::DrawContext& ctx
     const Vec2 hiA{r.x + r.w * 0.16f, 0}, hiB{r.x + r.w * 0.30f, 0};
     const Vec2 shadeA{r.x + r.w * 0.80f, 0};
 
+    // Each boundary keeps the area the liquid below it has in the upright
+    // tube, so the liquid keeps its volume at any tilt.
+    const Vec2 centre{cx, r.y + r.h * 0.5f};
+    auto offsetFor = [&](float fraction) {
+        if (fraction <= 0) return -1e9f;
+        const float uprightArea = Area(ClipBelow(area, {cx, r.y + fraction * r.h}, {0, 1}));
+        return SurfaceOffset(area, up, uprightArea);
+    };
+    auto pointAt = [&](float d) { return centre + up * (d - Dot(centre, up)); };
+
     float below = 0;
+    float dBelow = -1e9f;
+    std::array<float, 9> offsets{};
+    int offsetCount = 0;
     for (int i = 0; i <= top; ++i) {
         const float h = heights[i].x;
         if (h <= 0) continue;
         const float above = below + h;
+        const float dAbove = offsetFor(above);
+        if (offsetCount < static_cast<int>(offsets.size())) offsets[offsetCount++] = dAbove;
         Color c = colors[i];
         c.a = alpha * (i == top ? topFade : 1.0f);
         const bool textured = i < static_cast<int>(mask.size()) && mask[i] > 0.5f && rainbow != 0;
 
         Poly layer = area;
-        if (i > 0 && below > 0) layer = ClipBelow(layer, {cx, r.y + below * r.h}, up * -1.0f);
+        if (dBelow > -1e8f) layer = ClipBelow(layer, up * dBelow, up * -1.0f);
         if (i == top && waveType > 0.5f) {
             // The moving surface: short straight pieces across the tube.
             const float reach = std::sqrt(r.w * r.w + r.h * r.h);
             const float amp = std::min(6.0f, h * r.h * 0.5f);
             const float speed = waveType > 1.5f ? -7.0f : 7.0f;
-            const Vec2 p0{cx, r.y + above * r.h};
+            const Vec2 p0 = pointAt(dAbove);
             auto wave = [&](float s) { return amp * std::sin(s * 0.075f + time * speed); };
-            const float half = r.w * 0.5f + 2;
+            // Across the whole chord of the glass at this surface, so no piece
+            // is stretched past the glass (a tilted tube's chord is long).
+            float sMin = 0, sMax = 0;
+            for (int v = 0; v < area.n; ++v) {
+                const float sv = Dot(area.p[v] - p0, right);
+                sMin = std::min(sMin, sv);
+                sMax = std::max(sMax, sv);
+            }
             for (int k = 0; k < kWavePieces; ++k) {
-                const float s0 = -half + 2 * half * static_cast<float>(k) / kWavePieces;
-                const float s1 = -half + 2 * half * static_cast<float>(k + 1) / kWavePieces;
+                const float s0 = sMin + (sMax - sMin) * static_cast<float>(k) / kWavePieces;
+                const float s1 = sMin + (sMax - sMin) * static_cast<float>(k + 1) / kWavePieces;
                 const float lo = k == 0 ? -reach : s0, hi = k == kWavePieces - 1 ? reach : s1;
                 Poly piece = ClipBelow(layer, p0 + right * hi, right);
                 piece = ClipBelow(piece, p0 + right * lo, right * -1.0f);
                 const Vec2 a = p0 + right * s0 + up * wave(s0);
                 const Vec2 b = p0 + right * s1 + up * wave(s1);
                 const Vec2 dir = b - a;
-                const Vec2 n{dir.y, -dir.x};  // points away from the liquid (dir runs along +right)
+                const Vec2 n{dir.y, -dir.x};
                 piece = ClipBelow(piece, a, Dot(n, up) >= 0 ? n : n * -1.0f);
                 e.Fill(piece, c, textured ? rainbow : 0);
             }
             layer = ClipBelow(layer, p0, up);
         } else {
-            layer = ClipBelow(layer, {cx, r.y + above * r.h}, up);
+            layer = ClipBelow(layer, up * dAbove, up);
             e.Fill(layer, c, textured ? rainbow : 0);
         }
         if (!textured && layer.n >= 3) {
@@ -253,35 +303,39 @@ void DrawFluidMaterial(const Engine::Material& m, const Engine::DrawContext& ctx
             e.Fill(shade, Shade(c, 0.82f));
         }
         below = above;
+        dBelow = dAbove;
     }
 
     // A thin light meniscus on the top surface (textured by the wave picture while it moves).
     {
-        const Vec2 p0{cx, r.y + below * r.h};
+        const Vec2 p0 = pointAt(dBelow);
         const TextureId waveTex = m.GetTexture("_WaveTex");
         Poly band = ClipBelow(area, p0, up);
         band = ClipBelow(band, p0 + up * -7.0f, up * -1.0f);
         Color c = Shade(colors[top], 1.35f);
         c.a = alpha * topFade * 0.85f;
         if (waveType > 0.5f && waveTex != 0)
-            e.Fill(band, Color{1, 1, 1, c.a}, waveTex, {time * (waveType > 1.5f ? -0.6f : 0.6f), 0});
+            e.Fill(band, Color{1, 1, 1, c.a}, waveTex);
         else if (waveType < 0.5f)
             e.Fill(band, c);
     }
 
     if (m.GetFloat("_SymbolMode") > 0.5f) {
         const auto& symbols = m.GetFloatArray("_Symbols");
-        float base = 0;
+        float lower = -1e9f;
+        int k = 0;
         for (int i = 0; i <= top && i < static_cast<int>(symbols.size()); ++i) {
             const float h = heights[i].x;
-            const float mid = base + h * 0.5f;
-            base += h;
+            if (h <= 0) continue;
+            const float upper = k < offsetCount ? offsets[k++] : lower;
+            const float lowest = lower > -1e8f ? lower : upper - h * r.h;
+            const Vec2 at = pointAt((lowest + upper) * 0.5f);
+            lower = upper;
             if (h * r.h < 30) continue;
             const Color lc = colors[i];
             const float lum = 0.299f * lc.r + 0.587f * lc.g + 0.114f * lc.b;
             const Color ink = lum > 0.6f ? Color{0.1f, 0.08f, 0.2f, 0.7f * alpha} : Color{1, 1, 1, 0.88f * alpha};
-            DrawSymbol(e, static_cast<int>(symbols[i]), {cx + right.x * 0, r.y + mid * r.h}, std::min(34.0f, r.w * 0.34f),
-                       ink);
+            DrawSymbol(e, static_cast<int>(symbols[i]), at, std::min(34.0f, r.w * 0.34f), ink);
         }
     }
 }

@@ -1,0 +1,3 @@
+tovalen_test(test_board
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FluidTest.cpp
+  LIBS Tovalen::Client)
