@@ -251,15 +251,30 @@ void DrawFluidMaterial(const Engine::Material& m, const Engine::DrawContext& ctx
     float dBelow = -1e9f;
     std::array<float, 9> offsets{};
     int offsetCount = 0;
-    for (int i = 0; i <= top; ++i) {
-        const float h = heights[i].x;
-        if (h <= 0) continue;
+    auto maskOf = [&](int i) { return i < static_cast<int>(mask.size()) && mask[i] > 0.5f; };
+    auto same = [&](int a, int b) {
+        const Color ca = colors[a], cb = colors[b];
+        return ca.r == cb.r && ca.g == cb.g && ca.b == cb.b && maskOf(a) == maskOf(b);
+    };
+    for (int first = 0; first <= top; ++first) {
+        if (heights[first].x <= 0) continue;
+        // A run of one colour is drawn as one piece: no seams between its
+        // layers. A fading top layer stays apart.
+        int i = first;
+        float h = heights[first].x;
+        while (i + 1 <= top && heights[i + 1].x > 0 && same(i + 1, first) && !(i + 1 == top && topFade < 1)) {
+            ++i;
+            h += heights[i].x;
+        }
+        const int layers = i - first + 1;
+        first = i;
         const float above = below + h;
         const float dAbove = offsetFor(above);
-        if (offsetCount < static_cast<int>(offsets.size())) offsets[offsetCount++] = dAbove;
+        for (int k = 0; k < layers && offsetCount < static_cast<int>(offsets.size()); ++k)
+            offsets[offsetCount++] = layers == 1 ? dAbove : offsetFor(below + h * static_cast<float>(k + 1) / layers);
         Color c = colors[i];
         c.a = alpha * (i == top ? topFade : 1.0f);
-        const bool textured = i < static_cast<int>(mask.size()) && mask[i] > 0.5f && rainbow != 0;
+        const bool textured = maskOf(i) && rainbow != 0;
 
         Poly layer = area;
         if (dBelow > -1e8f) layer = ClipBelow(layer, up * dBelow, up * -1.0f);
