@@ -349,9 +349,15 @@ void GameManager::GetSelectTube(Tube& tube) {
             auto start = [this, src, dst](bool ok) {
                 if (ok) StartPourBottom(*src, *dst);
             };
-            GameClient::BagItemInfo* item =
-                Client::Inst && Client::Inst->Bag ? Client::Inst->Bag->GetItem(GameClient::ItemEnum::Faucet) : nullptr;
-            if (item) item->Use(1, start);
+            if (def_.useItem) {
+                def_.useItem(static_cast<int>(GameClient::ItemEnum::Faucet), start);
+            } else if (GameClient::BagItemInfo* item = Client::Inst && Client::Inst->Bag
+                                                           ? Client::Inst->Bag->GetItem(GameClient::ItemEnum::Faucet)
+                                                           : nullptr) {
+                item->Use(1, start);
+            } else {
+                Client::LogError("[GameManager] no Faucet item in the bag");
+            }
             isUseFaucet = false;
             RefreshFaucet(false);
             SendGameMessage("RefreshUI", false);

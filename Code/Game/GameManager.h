@@ -60,6 +60,9 @@ struct GameManagerDef {
     // Sounds on the effects and voice channels (the audio manager when unset).
     std::function<void(const std::string& clip)> playSfx;
     std::function<void(const std::string& clip)> playVoice;
+    // Spends one of an item (the Faucet) and answers whether it was spent;
+    // unset: the bag's item.
+    std::function<void(int item, std::function<void(bool)> onDone)> useItem;
     // Is a window open (NoAvaliableMoves, 1031)? Windows open through GameLinks.
     std::function<bool(int windowId)> isWindowOpen;
 };

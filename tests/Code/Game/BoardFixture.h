@@ -48,6 +48,11 @@ protected:
             pendingBursts.push_back(std::move(done));
             (void)mark;
         };
+        def.useItem = [this](int item, std::function<void(bool)> done) {
+            const bool ok = items[item] > 0;
+            if (ok) --items[item];
+            done(ok);
+        };
         def.isWindowOpen = [this](int id) { return std::find(rec.windows.begin(), rec.windows.end(), id) != rec.windows.end(); };
         gm = &gmNode->AddComponent<Game::GameManager>(def);
         gm->Init();
@@ -81,6 +86,7 @@ protected:
     Game::GameManager* gm = nullptr;
     std::vector<std::string> voice, effects;
     int bursts = 0;
+    std::map<int, int> items;  // what useItem spends
     std::vector<std::function<void()>> pendingBursts;
 };
 

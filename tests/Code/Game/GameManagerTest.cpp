@@ -118,7 +118,7 @@ TEST_F(GameManagerTest, UndoPutsTheLayersBackButNotWhilePouring) {
 
 TEST_F(GameManagerTest, FaucetPoursTheBottomRunAndAWrongTargetKeepsItArmed) {
     Build({Tube({0, 1, 2, 2}), Tube({0, 0, 0, 1}), Tube({0, 0, 0, 0})});
-    SetItem(3004, 2);
+    items[3004] = 2;
     gm->UseFaucet(true);
     EXPECT_TRUE(T(0).imgFaucet->GetNode().ActiveSelf());
     Tap(0);
@@ -128,7 +128,7 @@ TEST_F(GameManagerTest, FaucetPoursTheBottomRunAndAWrongTargetKeepsItArmed) {
     Tap(0);
     Tap(2);
     EXPECT_FALSE(gm->isUseFaucet);
-    EXPECT_EQ(ItemAmount(3004), 1);
+    EXPECT_EQ(items[3004], 1);
     EXPECT_EQ(Ids(0), (V{0, 0, 0, 1})) << "a Faucet pour edits the model as the move starts";
     EXPECT_EQ(Ids(2), (V{0, 0, 2, 2}));
     Settle();
@@ -140,7 +140,7 @@ TEST_F(GameManagerTest, FaucetPoursTheBottomRunAndAWrongTargetKeepsItArmed) {
 
 TEST_F(GameManagerTest, HintShowsHiddenLayersForTenSecondsAndLetsARunMoveWhole) {
     TubeInfo hidden = Tube({1, 1, 1, 2}, true);  // hides all but its top layer
-    Build({hidden, Tube({0, 0, 0, 0}), Tube({0, 0, 2, 2})});
+    Build({hidden, Tube({0, 0, 0, 0}), Tube({0, 0, 2, 2}), Tube({3, 2, 3, 2}, true)});
     EXPECT_EQ(T(0).Fluid->infos[0].colorId, 4) << "drawn in the hidden colour";
     EXPECT_TRUE(T(0).goHides[0]->ActiveSelf());
     gm->Hint();
@@ -150,13 +150,15 @@ TEST_F(GameManagerTest, HintShowsHiddenLayersForTenSecondsAndLetsARunMoveWhole) 
     Tap(1);
     Settle();
     EXPECT_EQ(Ids(1), (V{0, 1, 1, 1})) << "the hidden run moved in one pour";
+    EXPECT_EQ(T(3).Fluid->infos[0].colorId, 2);
     Seconds(10);
     EXPECT_FALSE(gm->isUseHint);
-    EXPECT_EQ(T(0).Fluid->infos[0].colorId, 4) << "hidden again after 10 s";
+    EXPECT_EQ(T(3).Fluid->infos[0].colorId, 4) << "hidden again after 10 s";
+    EXPECT_TRUE(T(3).goHides[0]->ActiveSelf());
 }
 
 TEST_F(GameManagerTest, APourRevealsAHiddenLayerWithABurstButNotOnTheFirstDraw) {
-    Build({Tube({2, 1, 1, 1}, true), Tube({0, 0, 0, 2}), Tube({0, 0, 3, 3})});
+    Build({Tube({2, 1, 3, 1}, true), Tube({0, 0, 0, 2}), Tube({0, 0, 3, 3})});
     EXPECT_EQ(bursts, 0) << "no burst on the first draw";
     EXPECT_EQ(Game().TubeInfos[0].hideCount, 3);
     Tap(0);
@@ -215,11 +217,12 @@ TEST_F(GameManagerTest, WinBlocksInputForTwoSecondsThenHandsOver) {
 
 TEST_F(GameManagerTest, ThemeChangeRebuildsTheBoardWithoutTouchingTheLevel) {
     Build({Tube({0, 0, 1, 1}), Tube({0, 0, 0, 1}), Tube({0, 0, 0, 0})});
-    Game::Tube* before = &T(0);
+    const Engine::NodeHandle before = T(0).GetNode().Handle();
     gm->OnChangeTheme(7000);
     Frames(1);
     ASSERT_EQ(gm->tubes.size(), 3u);
-    EXPECT_NE(&T(0), before);
+    EXPECT_FALSE(scene.IsAlive(before));
+    EXPECT_NE(T(0).GetNode().Handle().value, before.value);
     EXPECT_EQ(Ids(0), (V{0, 0, 1, 1}));
     EXPECT_EQ(gmNode->Find("Main")->ChildCount(), 3);
 }
@@ -250,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Board, LayoutTest,
                                                           {-190, -282.5f}, {0, -282.5f}, {190, -282.5f}}},
                                            LayoutCase{5, {{-190, 282.5f}, {0, 282.5f}, {190, 282.5f},
                                                           {-100, -282.5f}, {100, -282.5f}}},
-                                           LayoutCase{3, {{-185, 0}, {0, 0}, {185, 0}}}));
+                                           LayoutCase{3, {{-190, 0}, {0, 0}, {190, 0}}},
+                                           LayoutCase{8, {{-285, 282.5f}, {-95, 282.5f}, {95, 282.5f},
+                                                          {285, 282.5f}, {-285, -282.5f}}}));
 
 TEST_F(GameManagerTest, TheAddedTubeShowsOnlyItsOpenSlots) {
     TubeInfo added = Tube({0, 0, 0, 0});
