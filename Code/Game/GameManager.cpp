@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Table/SpecialLevelPosData.h"
 #include "Effect/EffectManager.h"
 #include "Game/FluidDraw.h"
 #include "Game/FluidFlow.h"
@@ -47,6 +48,13 @@ GameManager::GameManager(Node& node, GameManagerDef def)
     transMain->SetSize({0, 0});
     layoutManager = transMain->GetComponent<BottleLayoutManager>();
     if (!layoutManager) layoutManager = &transMain->AddComponent<BottleLayoutManager>();
+    // A special level's cup positions, from the layout table.
+    layoutManager->layoutPositions = [](int layout) {
+        std::vector<std::string> pos;
+        if (auto& tables = GameClient::Links().Tables)
+            if (auto row = tables->Get<GameClient::SpecialLevelPosData>(layout)) pos = row->Pos;
+        return pos;
+    };
     tsmContent = node.Find("Content");
     if (!tsmContent) tsmContent = &scene_.CreateNode("Content", &node);
     tsmContent->SetSize({0, 0});

@@ -95,6 +95,7 @@ const char* UsageText() {
            "                        or software\n"
            "  --board [LEVEL]       play the board of LEVEL (default 1) instead of the showcase\n"
            "  --tables FILE         the game's tables for --board (default: the build's game.db)\n"
+           "  --special N           with --board: special cup level N\n"
            "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
            "  --help\n";
 }
@@ -181,6 +182,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--tables") {
             if (!value(v)) break;
             o.tablesFile = v;
+        } else if (arg == "--special") {
+            if (!value(v)) break;
+            const auto n = Number<int>(v);
+            if (!n || *n < 1) {
+                result.error = "--special wants a special level number of 1 or more, not '" + v + "'";
+                break;
+            }
+            o.specialLevel = *n;
         } else if (arg == "--color-symbols") {
             o.colorSymbols = true;
         } else if (arg == "--renderer") {

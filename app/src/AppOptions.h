@@ -29,6 +29,7 @@ struct AppOptions {
     std::optional<int> boardLevel;        // --board: the game's board instead of the showcase
     std::string tablesFile;               // game.db for --board; empty: the build's
     bool colorSymbols = false;
+    int specialLevel = 0;                 // --special N with --board
     bool help = false;
 
     // Fixed-step clock: headless runs and runs with a scripted length.

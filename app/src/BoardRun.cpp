@@ -5,6 +5,8 @@
 #include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/Table/SpecialLevelData3.h"
+#include "Client/Table/SpecialLevelData4.h"
 #include "Client/Table/TableAccess.h"
 #include "Effect/EffectManager.h"
 #include "Game/GameManager.h"
@@ -109,6 +111,21 @@ bool BoardRun::Start(const BoardRunDef& def) {
     client_->Level->UnlockedLevel = std::max(1, def.level);
     client_->Level->NowLevel = client_->Level->UnlockedLevel;
     client_->Game->TubeInfos.clear();
+    if (def.special > 0) {
+        // Until the special level module exists: the row straight from its table.
+        const int number = def.special;
+        links.SpecialLevelRow = [number]() -> std::optional<GameClient::SpecialLevelData> {
+            auto& db = GameClient::Links().Tables;
+            if (!db) return std::nullopt;
+            if (number % 3 != 0) {
+                if (auto row = db->Get<GameClient::SpecialLevelData3>(number)) return GameClient::ToSpecialLevelData(*row);
+            } else if (auto row = db->Get<GameClient::SpecialLevelData4>(number)) {
+                return GameClient::ToSpecialLevelData(*row);
+            }
+            return std::nullopt;
+        };
+        client_->Game->IsSpecial = true;
+    }
 
     Engine::Node& board = scene_.CreateNode("Game", root_);
     board.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

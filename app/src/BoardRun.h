@@ -36,6 +36,7 @@ struct BoardRunDef {
     int level = 1;                     // the level to start at
     std::filesystem::path tables;      // game.db; empty: TOVALEN_GAME_DB, then the build's
     bool colorSymbols = false;         // the colour-blind symbols
+    int special = 0;                   // > 0: this special cup level instead of the ladder's
 };
 
 class BoardRun {

@@ -11,6 +11,7 @@ bool Runner::StartBoard() {
     def.level = *options_.boardLevel;
     def.tables = options_.tablesFile;
     def.colorSymbols = options_.colorSymbols;
+    def.special = options_.specialLevel;
     return board_->Start(def);
 }
 
