@@ -96,6 +96,7 @@ const char* UsageText() {
            "  --board [LEVEL]       play the board of LEVEL (default 1) instead of the showcase\n"
            "  --tables FILE         the game's tables for --board (default: the build's game.db)\n"
            "  --special N           with --board: special cup level N\n"
+           "  --curtain             with --board (level 301 on): a curtain level now\n"
            "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
            "  --help\n";
 }
@@ -190,6 +191,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.specialLevel = *n;
+        } else if (arg == "--curtain") {
+            o.curtain = true;
         } else if (arg == "--color-symbols") {
             o.colorSymbols = true;
         } else if (arg == "--renderer") {

@@ -30,6 +30,7 @@ struct AppOptions {
     std::string tablesFile;               // game.db for --board; empty: the build's
     bool colorSymbols = false;
     int specialLevel = 0;                 // --special N with --board
+    bool curtain = false;                 // --curtain with --board
     bool help = false;
 
     // Fixed-step clock: headless runs and runs with a scripted length.

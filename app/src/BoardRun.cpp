@@ -111,6 +111,7 @@ bool BoardRun::Start(const BoardRunDef& def) {
     client_->Level->UnlockedLevel = std::max(1, def.level);
     client_->Level->NowLevel = client_->Level->UnlockedLevel;
     client_->Game->TubeInfos.clear();
+    if (def.curtain) client_->Game->CurtainContinuousRemain = 1;
     if (def.special > 0) {
         // Until the special level module exists: the row straight from its table.
         const int number = def.special;

@@ -37,6 +37,7 @@ struct BoardRunDef {
     std::filesystem::path tables;      // game.db; empty: TOVALEN_GAME_DB, then the build's
     bool colorSymbols = false;         // the colour-blind symbols
     int special = 0;                   // > 0: this special cup level instead of the ladder's
+    bool curtain = false;              // the curtain schedule's run starts now (from level 301)
 };
 
 class BoardRun {

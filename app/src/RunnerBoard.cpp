@@ -12,6 +12,7 @@ bool Runner::StartBoard() {
     def.tables = options_.tablesFile;
     def.colorSymbols = options_.colorSymbols;
     def.special = options_.specialLevel;
+    def.curtain = options_.curtain;
     return board_->Start(def);
 }
 

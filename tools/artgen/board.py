@@ -468,7 +468,7 @@ def main():
         write(f"Theme/WallPaper/WallPaper_Bg_{n}.svg", wallpaper(n, hidden))
 
     for name, art in (("Curtain", "Curtain"), ("Curtain3D", "Curtain3D")):
-        layout = {"name": name, "sizeDelta": [154, 440], "position": [0, 6],
+        layout = {"name": name, "sizeDelta": [154, 472], "position": [0, -6],
                   "components": [image(f"Atlas/Board/{art}"), {"type": "OpacityGroup"}],
                   "children": [node("Ring", position=[0, 40], sizeDelta=[104, 104],
                                     components=[image("Atlas/Board/Badge_Ring", raycastTarget=False)]),
