@@ -82,6 +82,15 @@ GameManager::GameManager(Node& node, GameManagerDef def)
     links.SceneRestartGame = [this] { RestartGame(); };
     links.SceneIsOver = [this] { return IsOver; };
     links.SceneCurtainsOpened = [this] { RefreshCurtains(); };
+    if (Client::Inst && Client::Inst->Event) {
+        // The added tube redraws its open part when a slot opens and when the
+        // owned AddBottle count may have changed.
+        for (EventEnum kind : {EventEnum::OnAddBottle, EventEnum::ShopRefresh})
+            Client::Inst->Event->AddEvent(kind, GameClient::Listener::Of(this, "GameManager.OnAddBottle",
+                                                                       [this](EventEnum, const GameClient::EventArgs&) {
+                                                                           OnAddBottle();
+                                                                       }));
+    }
     if (Client::Inst && Client::Inst->Event)
         Client::Inst->Event->AddEvent(EventEnum::ChangeTheme,
                                       GameClient::Listener::Of(this, "GameManager.OnChangeTheme",
@@ -95,9 +104,12 @@ GameManager::GameManager(Node& node, GameManagerDef def)
 }
 
 GameManager::~GameManager() {
-    if (Client::Inst && Client::Inst->Event)
+    if (Client::Inst && Client::Inst->Event) {
         Client::Inst->Event->RemoveEvent(EventEnum::ChangeTheme,
                                          GameClient::Listener::Of(this, "GameManager.OnChangeTheme", {}));
+        for (EventEnum kind : {EventEnum::OnAddBottle, EventEnum::ShopRefresh})
+            Client::Inst->Event->RemoveEvent(kind, GameClient::Listener::Of(this, "GameManager.OnAddBottle", {}));
+    }
     auto& links = GameClient::Links();
     links.SceneRestartGame = nullptr;
     links.SceneIsOver = nullptr;
@@ -150,12 +162,7 @@ void GameManager::FillContext() {
     };
     ctx_.addBottle = [this](TubeInfo& tube) {
         if (auto* g = Game()) g->AddBottle(tube);
-        for (Tube* t : tubes)
-            if (t->tubeInfo == &tube) {
-                t->SetAddBottleInfo();
-                t->InitFluid();
-            }
-        RefreshFaucet(true);
+        if (!Client::Inst || !Client::Inst->Event) OnAddBottle();  // no bus to tell us
     };
     if (def_.playEffect) {
         ctx_.playEffect = def_.playEffect;
@@ -796,6 +803,17 @@ void GameManager::CheckNoAvailableMoves() {
         auto& links = GameClient::Links();
         if (links.OpenWindow) links.OpenWindow(kNoAvailableMovesWindow, nullptr);
     });
+}
+
+void GameManager::OnAddBottle() {
+    bool any = false;
+    for (Tube* t : tubes) {
+        if (!t->tubeInfo || !t->tubeInfo->IsAdd) continue;
+        t->SetAddBottleInfo();
+        t->InitFluid();
+        any = true;
+    }
+    if (any) RefreshFaucet(true);
 }
 
 void GameManager::OnChangeTheme(int itemType) {

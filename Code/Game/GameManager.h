@@ -113,6 +113,7 @@ public:
     void ResetFaucetState();
     void CancelNoAvailableMovesCheck();
     void OnChangeTheme(int itemType);
+    void OnAddBottle();
 
     bool CheckCanPour(const Tube& source, const Tube& target) const;
     bool HasMeaningfulMove() const;

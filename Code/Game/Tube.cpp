@@ -78,6 +78,12 @@ Tube::Tube(Node& node, BoardContext& context) : Component(node), ctx_(context) {
     }
     auto& handler = node.AddComponent<Engine::PointerHandler>();
     handler.onClick = [this](const Engine::PointerData&) { OnBtnClick(); };
+    // The first-slot prompt opens the added tube's first slot.
+    if (goFirstAdd) {
+        if (auto* plus = goFirstAdd->GetComponent<Engine::Image>()) plus->raycastTarget = true;
+        auto& prompt = goFirstAdd->AddComponent<Engine::PointerHandler>();
+        prompt.onClick = [this](const Engine::PointerData&) { BtnAddBottle(); };
+    }
     if (imgFaucet) imgFaucet->GetNode().SetActive(false);
     if (imgCanFaucet) imgCanFaucet->GetNode().SetActive(false);
     if (goShadow) goShadow->SetActive(false);

@@ -268,6 +268,12 @@ TEST_F(GameManagerTest, TheAddedTubeShowsOnlyItsOpenSlots) {
     EXPECT_TRUE(t.trmCover->ActiveSelf());
     EXPECT_FLOAT_EQ(t.trmCover->AnchoredPosition().y, 173);
     EXPECT_FALSE(t.imgCupMaskTop->GetNode().ActiveSelf());
+    // One more slot: the event redraws the open part.
+    SetItem(3003, 1);
+    T(2).BtnAddBottle();
+    EXPECT_EQ(Game().TubeInfos[2].AddCount, 3);
+    EXPECT_FLOAT_EQ(t.imgWaterMask->fillAmount, 0.75f * t.HEIGHT_FACTOR);
+    EXPECT_FLOAT_EQ(t.trmCover->AnchoredPosition().y, 3 * 86.5f);
 }
 
 TEST_F(GameManagerTest, APourToTheRightTiltsClockwise) {
