@@ -277,7 +277,9 @@ void DrawFluidMaterial(const Engine::Material& m, const Engine::DrawContext& ctx
         const bool textured = maskOf(i) && rainbow != 0;
 
         Poly layer = area;
-        if (dBelow > -1e8f) layer = ClipBelow(layer, up * dBelow, up * -1.0f);
+        // Reaching 1 unit under the boundary: the layer drawn after covers the
+        // seam, so no hairline of background shows between two layers.
+        if (dBelow > -1e8f) layer = ClipBelow(layer, up * (dBelow - 1.0f), up * -1.0f);
         if (i == top && waveType > 0.5f) {
             // The moving surface: short straight pieces across the tube.
             const float reach = std::sqrt(r.w * r.w + r.h * r.h);
