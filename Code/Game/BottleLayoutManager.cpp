@@ -33,7 +33,10 @@ void Place(Engine::Node& node, Engine::Vec2 p) {
 }  // namespace
 
 void BottleLayoutManager::ApplyLayout(bool isSpecial, int layout, bool isPet) {
-    const auto children = GetNode().Children();
+    // Tubes of a board just destroyed stay children until the frame ends.
+    std::vector<Engine::Node*> children;
+    for (Engine::Node* child : GetNode().Children())
+        if (!child->IsDestroying()) children.push_back(child);
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     const bool special = isSpecial && !isPet;
@@ -49,7 +52,7 @@ void BottleLayoutManager::ApplyLayout(bool isSpecial, int layout, bool isPet) {
         }
         if (static_cast<int>(points.size()) >= n) {
             // Tallest cups take the first positions; equal heights keep their build order.
-            std::vector<Engine::Node*> order(children.begin(), children.end());
+            std::vector<Engine::Node*> order = children;
             std::stable_sort(order.begin(), order.end(), [](const Engine::Node* a, const Engine::Node* b) {
                 const auto* ta = a->GetComponent<Tube>();
                 const auto* tb = b->GetComponent<Tube>();

@@ -319,9 +319,6 @@ void GameManager::RestartGame() {
         if (Node* f = scene_.Resolve(handle)) f->Destroy();
     flows.clear();
     tubes.clear();
-    // The destroyed tubes leave the tree at the end of the frame; the new
-    // board must not be laid out among them.
-    scene_.FlushDestroyed();
     Init();
     SendGameMessage("RefreshUI", true);
 }

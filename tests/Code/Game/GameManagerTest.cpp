@@ -224,6 +224,7 @@ TEST_F(GameManagerTest, ThemeChangeRebuildsTheBoardWithoutTouchingTheLevel) {
     EXPECT_FALSE(scene.IsAlive(before));
     EXPECT_NE(T(0).GetNode().Handle().value, before.value);
     EXPECT_EQ(Ids(0), (V{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(T(0).OriginPos.x, -190) << "laid out as three, not among the tubes going away";
     EXPECT_EQ(gmNode->Find("Main")->ChildCount(), 3);
 }
 
