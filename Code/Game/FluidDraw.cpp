@@ -80,7 +80,13 @@ struct Emitter {
     Engine::Rect rect;
 
     // A fan over a convex polygon; uv from the node rectangle when textured.
-    void Fill(const Poly& poly, Color color, TextureId texture = 0, Vec2 uvShift = {0, 0}) const {
+    // uv across the node rectangle, or, with a band frame, along the band
+    // (u) and down from its top edge (v).
+    struct Band {
+        Vec2 origin, along, down;
+        float length = 1, thickness = 1;
+    };
+    void Fill(const Poly& poly, Color color, TextureId texture = 0, const Band* band = nullptr) const {
         if (poly.n < 3 || color.a <= 0) return;
         std::array<Engine::Render::Vertex, kMaxPoints> v;
         std::array<uint32_t, (kMaxPoints - 2) * 3> idx;
@@ -88,8 +94,11 @@ struct Emitter {
             v[i].position = ctx.Canvas(poly.p[i]);
             v[i].color = color;
             // Renderers refuse texture coordinates outside [0, 1].
-            v[i].uv = {std::clamp((poly.p[i].x - rect.x) / rect.w + uvShift.x, 0.0f, 1.0f),
-                       std::clamp(1 - (poly.p[i].y - rect.y) / rect.h + uvShift.y, 0.0f, 1.0f)};
+            const Vec2 q = poly.p[i];
+            const Vec2 uv = band ? Vec2{Dot(q - band->origin, band->along) / band->length,
+                                        Dot(q - band->origin, band->down) / band->thickness}
+                                 : Vec2{(q.x - rect.x) / rect.w, 1 - (q.y - rect.y) / rect.h};
+            v[i].uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
         }
         int k = 0;
         for (int i = 1; i + 1 < poly.n; ++i) {
@@ -331,8 +340,17 @@ void DrawFluidMaterial(const Engine::Material& m, const Engine::DrawContext& ctx
         band = ClipBelow(band, p0 + up * -7.0f, up * -1.0f);
         Color c = Shade(colors[top], 1.35f);
         c.a = alpha * topFade * 0.85f;
-        if (waveType > 0.5f && waveTex != 0)
-            e.Fill(band, Color{1, 1, 1, c.a}, waveTex);
+        if (waveType > 0.5f && waveTex != 0) {
+            // The wave picture runs along the surface, its crests at the top edge.
+            float sMin = 0, sMax = 0;
+            for (int v = 0; v < band.n; ++v) {
+                const float sv = Dot(band.p[v] - p0, right);
+                sMin = std::min(sMin, sv);
+                sMax = std::max(sMax, sv);
+            }
+            const Emitter::Band frame{p0 + right * sMin + up * 1.0f, right, up * -1.0f, std::max(1.0f, sMax - sMin), 8};
+            e.Fill(band, Color{1, 1, 1, c.a}, waveTex, &frame);
+        }
         else if (waveType < 0.5f)
             e.Fill(band, c);
     }
