@@ -118,6 +118,8 @@ GameManager::~GameManager() {
     noAvailableMovesTween.Kill();
 }
 
+Engine::TweenTarget GameManager::Self() const { return Engine::NodeTarget(scene_, GetNode().Handle()); }
+
 void GameManager::FillContext() {
     ctx_.scene = &scene_;
     ctx_.assets = def_.assets;
@@ -664,6 +666,7 @@ void GameManager::Hint() {
                             })
                     .SetEase(Ease::Linear)
                     .SetUnscaledTime()
+                    .SetTarget(Self())
                     .OnComplete([this] {
                         hintTween = {};
                         isUseHint = false;
@@ -729,7 +732,7 @@ void GameManager::RefreshCurtains() {
 void GameManager::CheckWin() {
     if (!def_.tweens) return IfWin();
     // Deferred to the next frame, like a routine that starts by waiting.
-    def_.tweens->DelayedCall(0, [this] { IfWin(); });
+    def_.tweens->DelayedCall(0, [this] { IfWin(); }).SetTarget(Self());
 }
 
 void GameManager::IfWin() {
@@ -752,7 +755,7 @@ void GameManager::IfWin() {
             selected = nullptr;
         }
     };
-    if (def_.tweens) def_.tweens->DelayedCall(2, finish);
+    if (def_.tweens) def_.tweens->DelayedCall(2, finish).SetTarget(Self());
     else finish();
 }
 
@@ -800,6 +803,7 @@ void GameManager::CheckNoAvailableMoves() {
         auto& links = GameClient::Links();
         if (links.OpenWindow) links.OpenWindow(kNoAvailableMovesWindow, nullptr);
     });
+    noAvailableMovesTween.SetTarget(Self());
 }
 
 void GameManager::OnAddBottle() {

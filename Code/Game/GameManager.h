@@ -25,6 +25,7 @@
 #include "Tovalen/Engine/Scene/Node.h"
 #include "Tovalen/Engine/Scene/NodeHandle.h"
 #include "Tovalen/Engine/Tween/Tween.h"
+#include "Tovalen/Engine/Tween/TweenTarget.h"
 #include "Util/Singleton.h"
 
 namespace Tovalen::Engine {
@@ -143,6 +144,8 @@ private:
     void PlayVoice(const std::string& clip);
     int Level() const;
     void FillContext();
+    // Timers of the controller die with its node.
+    Engine::TweenTarget Self() const;
 
     GameManagerDef def_;
     BoardContext ctx_;
