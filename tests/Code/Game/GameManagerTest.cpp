@@ -8,6 +8,7 @@
 #include "Game/BottleLayoutManager.h"
 #include "Game/FluidFlow.h"
 #include "Tovalen/Engine/Scene/Image.h"
+#include "UI/Components/Component_Guide.h"
 
 namespace Tovalen::Testing {
 namespace {
@@ -284,6 +285,34 @@ TEST_F(GameManagerTest, APourToTheRightTiltsClockwise) {
     Seconds(0.3);
     EXPECT_LT(T(0).GetNode().Rotation(), -1);
     EXPECT_TRUE(T(0).IsPouring());
+}
+
+}  // namespace
+}  // namespace Tovalen::Testing
+
+namespace Tovalen::Testing {
+namespace {
+
+TEST_F(GameManagerTest, TheFirstLevelsTeachWithTheHandAndTheMarkers) {
+    Build({Tube({0, 1, 1, 1}), Tube({0, 0, 0, 1})}, 1);
+    ASSERT_NE(gm->guide, nullptr);
+    EXPECT_TRUE(gm->guide->IsShown());
+    EXPECT_EQ(gm->guide->CurrentText(), "");
+    Tap(1);
+    EXPECT_EQ(gm->guide->CurrentText(), "Click to pour water");
+    Tap(0);
+    EXPECT_FALSE(gm->guide->IsShown()) << "the pour started";
+}
+
+TEST_F(GameManagerTest, LevelTwoMarksEveryTargetWhileASourceIsLifted) {
+    Build({Tube({0, 0, 0, 1}), Tube({0, 2, 2, 2}), Tube({0, 0, 0, 0})}, 2);
+    EXPECT_EQ(gm->guide->CurrentText(), "Only liquids of the same color can be poured together");
+    Tap(0);
+    EXPECT_FALSE(T(0).imgCanFaucet->GetNode().ActiveSelf()) << "not on the source itself";
+    EXPECT_TRUE(T(1).imgCanFaucet->GetNode().ActiveSelf());
+    EXPECT_TRUE(T(2).imgCanFaucet->GetNode().ActiveSelf());
+    Tap(0);
+    EXPECT_FALSE(T(1).imgCanFaucet->GetNode().ActiveSelf()) << "put down: the markers go";
 }
 
 }  // namespace
