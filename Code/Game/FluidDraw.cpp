@@ -340,7 +340,35 @@ void DrawFluidMaterial(const Engine::Material& m, const Engine::DrawContext& ctx
         band = ClipBelow(band, p0 + up * -7.0f, up * -1.0f);
         Color c = Shade(colors[top], 1.35f);
         c.a = alpha * topFade * 0.85f;
-        if (waveType > 0.5f && waveTex != 0) {
+        if (m.HasFloat("_WobbleStrength") && std::fabs(tilt) < 35 && waveType < 0.5f) {
+            // The 3D look: the surface seen from a little above, an ellipse
+            // across the glass.
+            float sMin = 0, sMax = 0;
+            const Poly chord = ClipBelow(ClipBelow(area, p0 + up * 0.5f, up), p0 + up * -0.5f, up * -1.0f);
+            for (int v = 0; v < chord.n; ++v) {
+                const float sv = Dot(chord.p[v] - p0, right);
+                sMin = std::min(sMin, sv);
+                sMax = std::max(sMax, sv);
+            }
+            const float a = (sMax - sMin) * 0.5f, b = std::min(12.0f, a * 0.28f);
+            const Vec2 mid = p0 + right * ((sMin + sMax) * 0.5f);
+            Poly ellipse;
+            for (int k = 0; k < 24; ++k) {
+                const float t = 2 * kPi * static_cast<float>(k) / 24;
+                ellipse.Add(mid + right * (a * std::cos(t)) + up * (b * std::sin(t)));
+            }
+            Color rim = Shade(colors[top], 1.25f);
+            rim.a = alpha * topFade;
+            e.Fill(ellipse, rim);
+            Poly inner;
+            for (int k = 0; k < 24; ++k) {
+                const float t = 2 * kPi * static_cast<float>(k) / 24;
+                inner.Add(mid + right * (a * 0.86f * std::cos(t)) + up * (b * 0.7f * std::sin(t) - 1.5f));
+            }
+            Color face = Shade(colors[top], 1.08f);
+            face.a = alpha * topFade;
+            e.Fill(inner, face);
+        } else if (waveType > 0.5f && waveTex != 0) {
             // The wave picture runs along the surface, its crests at the top edge.
             float sMin = 0, sMax = 0;
             for (int v = 0; v < band.n; ++v) {
