@@ -82,7 +82,7 @@ bool Runner::Start() {
                 UpdateMapping();
                 break;
             case PlatformEventKind::Back:
-                app_->RequestQuit();  // the showcase has nothing to go back to
+                app_->RequestQuit();  // neither the showcase nor the board has anything to go back to
                 break;
             default:
                 break;
@@ -97,10 +97,15 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
-    // Music waits for the client: the first track starts once it is ready.
-    Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
-                                          [] { return GameClient::Client::IsInited(); }});
-    StartClient();
+    if (options_.boardLevel) {
+        // The board alone, over its own client (no windows yet on that path).
+        if (!StartBoard()) return false;
+    } else {
+        // Music waits for the client: the first track starts once it is ready.
+        Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
+                                              [] { return GameClient::Client::IsInited(); }});
+        StartClient();
+    }
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;

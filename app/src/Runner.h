@@ -11,6 +11,7 @@
 #include "AppOptions.h"
 #include "Client/Client.h"
 #include "Client/Table/TableAccess.h"
+#include "BoardRun.h"
 #include "Script.h"
 #include "SdkSetup.h"
 #include "Showcase.h"
@@ -72,6 +73,7 @@ public:
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
+    BoardRun* Board() const { return board_.get(); }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
     Engine::Native::Desktop::DesktopSdk* Sdk() const { return sdk_.Sdk(); }
@@ -82,6 +84,7 @@ private:
     void UpdateMapping();
     void OnPause(bool paused);
     void StartClient();
+    bool StartBoard();  // in RunnerBoard.cpp
 
     AppOptions options_;
     std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
@@ -99,6 +102,7 @@ private:
     // Last: it draws into the scene and loads through the assets, so it goes first.
     std::unique_ptr<GameClient::Client> client_;
     bool keyRootSet_ = false;  // --assets chose the key's folder
+    std::unique_ptr<BoardRun> board_;  // before the scene goes
     Engine::Render::DrawList list_;
     Script script_;
     SdkSetup sdk_;  // after the scene and the App: goes first, taking the SDK that holds them
