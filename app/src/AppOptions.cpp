@@ -96,7 +96,6 @@ const char* UsageText() {
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
            "  --board [LEVEL]       play the board of LEVEL (default 1) instead of the showcase\n"
-           "  --tables FILE         the game's tables for --board (default: the build's game.db)\n"
            "  --special N           with --board: special cup level N\n"
            "  --curtain             with --board (level 301 on): a curtain level now\n"
            "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
@@ -186,9 +185,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 }
                 o.boardLevel = static_cast<int>(*n);
             }
-        } else if (arg == "--tables") {
-            if (!value(v)) break;
-            o.tablesFile = v;
         } else if (arg == "--special") {
             if (!value(v)) break;
             const auto n = Number<int>(v);

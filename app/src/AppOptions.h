@@ -29,7 +29,6 @@ struct AppOptions {
     int windowHeight = 960;
     Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;
     std::optional<int> boardLevel;        // --board: the game's board instead of the showcase
-    std::string tablesFile;               // game.db for --board; empty: the build's
     bool colorSymbols = false;
     int specialLevel = 0;                 // --special N with --board
     bool curtain = false;                 // --curtain with --board

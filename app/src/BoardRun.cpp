@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Audio/AudioManager.h"
+#include "Client/IArchiveStore.h"
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Table/SpecialLevelData3.h"
@@ -24,6 +25,16 @@
 #endif
 
 namespace Tovalen::App {
+
+namespace {
+// The board demo plays a level of its own choosing: nothing is read or saved,
+// so it never touches a player's progress.
+class BoardArchive final : public GameClient::IArchiveStore {
+public:
+    std::string GetArchive(bool) override { return "{}"; }
+    void SaveArchive(const std::string&, bool) override {}
+};
+}  // namespace
 
 namespace Log = Plugin::Util;
 using GameClient::GameWindowId;
@@ -97,7 +108,7 @@ bool BoardRun::Start(const BoardRunDef& def) {
         Audio::AudioManager::Create(scene_, Audio::AudioServices{audio_, assets_, app_.Prefs(), app_.GetRandom(),
                                                                  [] { return GameClient::Client::IsInited(); }});
 
-    client_ = std::make_unique<GameClient::Client>(app_, std::make_shared<GameClient::EmptyArchiveStore>());
+    client_ = std::make_unique<GameClient::Client>(app_, std::make_shared<BoardArchive>());
     client_->Host = GameClient::ClientHost{&scene_, root_, &assets_};
     client_->PreLoad();
     if (client_->Item) client_->Item->Tables = links.Tables.get();
