@@ -57,15 +57,39 @@ Autoplay::Autoplay(Runner& runner, AutoplayOptions options) : runner_(runner), o
 Autoplay::~Autoplay() = default;
 
 Engine::UIManager& Autoplay::Ui() {
-    if (Engine::UIManager* current = Engine::UIManager::Current()) return *current;
-    // The program shows no game screens of its own yet: the windows get a
-    // framework of their own over the same scene.
-    ownUi_ = std::make_unique<Engine::UIManager>(runner_.GetApp(), runner_.GetScene(), runner_.GetAssets());
-    GameUI::UILauncher::Launch(*ownUi_);
-    GameUI::UILauncher::InstallLinks();
-    if (Engine::Node* showcase = runner_.GetScene().Find("Showcase")) showcase->SetActive(false);
-    ownUi_->ShowScreenView(ToInt(GameUI::ScreenViewEnum::Main));
-    return *ownUi_;
+    Engine::UIManager* ui = Engine::UIManager::Current();
+    if (!ui) {
+        // A program without a window framework: the windows get one of
+        // their own over the same scene.
+        ownUi_ = std::make_unique<Engine::UIManager>(runner_.GetApp(), runner_.GetScene(), runner_.GetAssets());
+        GameUI::UILauncher::Launch(*ownUi_);
+        GameUI::UILauncher::InstallLinks();
+        ui = ownUi_.get();
+    }
+    if (!ui->CurrentScreenView()) {
+        if (Engine::Node* showcase = runner_.GetScene().Find("Showcase")) showcase->SetActive(false);
+        ui->ShowScreenView(ToInt(GameUI::ScreenViewEnum::Main));
+    }
+    return *ui;
+}
+
+void Autoplay::EnsureBoard() {
+#ifdef TOVALEN_AUTOPLAY_BOARD
+    if (Game::GameManager::Instance()) return;
+    // No gameplay screen has put the board up: it goes over the wallpaper,
+    // under every window, as that screen would place it.
+    Engine::UIManager& ui = Ui();
+    Engine::Node& board = runner_.GetScene().CreateNode("Game", &ui.BackdropNode());
+    board.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    board.SetAnchoredPosition({0, -40});
+    board.SetSize({0, 0});
+    Game::GameManagerDef def;
+    def.assets = &runner_.GetAssets();
+    def.tweens = &ui.Tweens();
+    def.gameTime = [this] { return runner_.GetApp().GetTime().TimeSinceStart(); };
+    board.AddComponent<Game::GameManager>(std::move(def));
+    ownBoard_ = board.Handle();
+#endif
 }
 
 bool Autoplay::WaitFor(const std::function<bool()>& cond, double seconds) {
@@ -127,7 +151,15 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
 bool Autoplay::PlayLevel(int& pours) {
     GameClient::Client* client = ClientOf();
     GameClient::ModGame& game = *client->Game;
+    EnsureBoard();
+#ifdef TOVALEN_AUTOPLAY_BOARD
+    if (game.TubeInfos.empty()) {
+        game.StartGame(false, 0);
+        if (auto* board = Game::GameManager::Instance()) board->Init();
+    }
+#else
     if (game.TubeInfos.empty()) game.StartGame(false, 0);
+#endif
     if (game.TubeInfos.empty()) {
         result_.error = "level " + std::to_string(client->Level->UnlockedLevel) + " did not start";
         return false;
@@ -146,28 +178,58 @@ bool Autoplay::PlayLevel(int& pours) {
         ++pours;
     }
     // The win hands over to the level module, which opens its window.
-    return WaitFor([&] { return client->Level->UnlockedLevel > level; }, 10);
+    return WaitFor([&] { return client->Level->UnlockedLevel > level; }, 15);
 }
 
 void Autoplay::ApplyPour(int from, int to) {
-    GameClient::Client* client = ClientOf();
-    GameClient::ModGame& game = *client->Game;
+    GameClient::ModGame& game = *ClientOf()->Game;
 #ifdef TOVALEN_AUTOPLAY_BOARD
     if (auto* board = Game::GameManager::Instance();
         board && from < static_cast<int>(board->tubes.size()) && to < static_cast<int>(board->tubes.size())) {
-        // Taps on the two tubes, then wait for the pour to settle.
-        for (int index : {from, to}) {
-            Engine::Node& node = board->tubes[static_cast<std::size_t>(index)]->GetNode();
-            runner_.GetScene().Input().TapNode(node);
-            runner_.RunFrames(2);
+        auto snapshot = [&game] {
+            std::vector<std::vector<int>> ids;
+            for (const auto& t : game.TubeInfos) ids.push_back(t.ColorIds);
+            return ids;
+        };
+        const auto before = snapshot();
+        // A tap on each tube, as a player would. A tap can land on a
+        // completion effect still over a tube; then the pair goes to the
+        // tubes' own tap handler.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int index : {from, to}) {
+                Game::Tube& tube = *board->tubes[static_cast<std::size_t>(index)];
+                if (attempt == 0) {
+                    runner_.GetScene().Input().TapNode(tube.GetNode());
+                } else {
+                    board->OnClickTube(tube);
+                }
+                runner_.RunFrames(2);
+            }
+            WaitFor([board] { return !board->AnyTubeBusy(); }, 5);
+            runner_.RunSeconds(0.1);
+            if (snapshot() != before || game.TubeInfos.empty()) return;
+            if (board->selected) {
+                runner_.GetScene().Input().TapNode(board->selected->GetNode());
+                runner_.RunFrames(2);
+            }
+            runner_.RunSeconds(0.4);
         }
-        WaitFor([board] { return !board->AnyTubeBusy(); }, 5);
-        runner_.RunSeconds(0.1);
+        // The board would not take it: the pour goes into the model and the
+        // board is drawn afresh from it (which also notices a win).
+        ++result_.boardRefusals;
+        ModelPour(from, to, false);
+        board->RestartGame();
+        runner_.RunFrames(2);
         return;
     }
 #endif
-    // No board in this build: the pour goes into the model as the board's
-    // would, with the reveal, curtain and win steps.
+    ModelPour(from, to, true);
+}
+
+void Autoplay::ModelPour(int from, int to, bool checkWin) {
+    GameClient::ModGame& game = *ClientOf()->Game;
+    // The pour as the board's would make it, with the reveal, curtain and
+    // (without a board) win steps.
     std::vector<GameClient::TubeInfo>& tubes = game.TubeInfos;
     GameClient::TubeRules rules;
     for (const auto& t : tubes) rules.MaxColorCount = std::max(rules.MaxColorCount, t.Capacity());
@@ -182,7 +244,7 @@ void Autoplay::ApplyPour(int from, int to) {
     game.AddAction({from, to, top.TopColorId, num, false});
     if (GameClient::CheckIsFinished(target, rules)) game.OpenCurtains(top.TopColorId);
     runner_.RunFrames(6);
-    if (GameClient::IsWin(tubes, rules)) {
+    if (checkWin && GameClient::IsWin(tubes, rules)) {
         runner_.RunSeconds(0.5);
         game.OnGameWin();
     }
@@ -301,6 +363,9 @@ int RunAutoplay(Runner& runner) {
     for (std::size_t i = 0; i < result.windowsSeen.size(); ++i)
         std::printf("%s%s", i ? ", " : "", result.windowsSeen[i].c_str());
     std::printf("\n");
+    if (result.boardRefusals)
+        std::printf("[Autoplay] %d pours the board did not take from taps were made in the level's model\n",
+                    result.boardRefusals);
     if (!result.shots.empty()) std::printf("[Autoplay] window pictures in %s\n", options.shotDir.c_str());
     if (!result.error.empty()) std::fprintf(stderr, "[Autoplay] stopped: %s\n", result.error.c_str());
     std::fflush(stdout);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "Tovalen/Engine/Scene/NodeHandle.h"
+
 namespace Tovalen::Engine {
 class UIManager;
 class Node;
@@ -38,7 +40,8 @@ struct AutoplayResult {
     int endLevel = 0;
     std::vector<std::string> windowsSeen;  // in the order first met
     std::vector<std::string> shots;
-    std::string error;  // why it stopped early
+    std::string error;      // why it stopped early
+    int boardRefusals = 0;  // pours the board did not take from taps (made in the model instead)
 };
 
 class Autoplay {
@@ -53,13 +56,16 @@ private:
     Runner& runner_;
     AutoplayOptions options_;
     std::unique_ptr<Engine::UIManager> ownUi_;  // when the program has none of its own
+    Engine::NodeHandle ownBoard_;               // the board, when no screen put one up
     AutoplayResult result_;
     std::set<int> shotTaken_;
 
     Engine::UIManager& Ui();
+    void EnsureBoard();
     bool WaitFor(const std::function<bool()>& cond, double seconds);
     bool PlayLevel(int& pours);
     void ApplyPour(int from, int to);
+    void ModelPour(int from, int to, bool checkWin);
     // Answers the topmost open window; true when one was open.
     bool AnswerWindows();
     bool TapButton(int windowId, const std::string& path);
