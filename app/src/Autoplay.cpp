@@ -119,6 +119,7 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
     for (int n = 0; n < options_.levels; ++n) {
         const int level = client->Level->UnlockedLevel;
         int pours = 0;
+        coinTried_ = false;
         if (!PlayLevel(pours)) {
             if (result_.error.empty()) result_.error = "level " + std::to_string(level) + " was not won";
             break;
@@ -321,7 +322,13 @@ bool Autoplay::AnswerWindows() {
             case WindowEnum::GameWin: {
                 auto* win = ui.GetWindow<GameUI::Window_GameWin>(id);
                 if (win && !win->IsTweenFinish()) break;
-                if (options_.watchAds && win && !win->IsTryGetAdCoin() && TapButton(id, "Content/BtnCoin")) break;
+                // One go at the advert per window, as a player would: an
+                // advert that is not ready does not count as tried.
+                if (options_.watchAds && win && !coinTried_ && !win->IsTryGetAdCoin() &&
+                    TapButton(id, "Content/BtnCoin")) {
+                    coinTried_ = true;
+                    break;
+                }
                 if (!TapButton(id, "Content/BtnContinue")) TapButton(id, "Content/BtnNext");
                 break;
             }

@@ -59,6 +59,7 @@ private:
     Engine::NodeHandle ownBoard_;               // the board, when no screen put one up
     AutoplayResult result_;
     std::set<int> shotTaken_;
+    bool coinTried_ = false;  // the coin advert was asked for from this level's window
 
     Engine::UIManager& Ui();
     void EnsureBoard();

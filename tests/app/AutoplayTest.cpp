@@ -83,19 +83,25 @@ TEST_F(AutoplayTest, AFullStarChestOpensDuringTheWinAndLeadsThroughTheMultiplier
     EXPECT_EQ(Coins(*runner) - before, 25 + 100);
 }
 
-TEST_F(AutoplayTest, AnAdvertThatIsAbortedPaysNothingAndTheFlowGoesOn) {
-    auto runner = Boot(R"({"ads": {"video": "abort", "videoSeconds": 2, "abortAfter": 0.5}})");
-    GameClient::Client& client = runner->GetClient();
-    client.Level->UnlockedLevel = client.Level->NowLevel = 3;  // GameWin with the coin offer
-    const int32_t before = Coins(*runner);
-    AutoplayOptions options;
-    options.levels = 1;
-    options.watchAds = true;
-    const AutoplayResult r = Autoplay(*runner, options).Run();
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.won, 1);
-    EXPECT_TRUE(Saw(r, "Window_GameWin"));
-    EXPECT_EQ(Coins(*runner) - before, 25) << "no advert coins for an aborted advert";
+TEST_F(AutoplayTest, AnAdvertThatFailsPaysNothingAndTheFlowGoesOn) {
+    // Aborted after it started (the interstitial is then skipped too), or
+    // never ready at all.
+    for (const char* behaviour : {R"({"ads": {"video": "abort", "videoSeconds": 2, "abortAfter": 0.5}})",
+                                  R"({"ads": {"videoReady": false}})"}) {
+        SCOPED_TRACE(behaviour);
+        auto runner = Boot(behaviour);
+        GameClient::Client& client = runner->GetClient();
+        client.Level->UnlockedLevel = client.Level->NowLevel = 3;  // GameWin with the coin offer
+        const int32_t before = Coins(*runner);
+        AutoplayOptions options;
+        options.levels = 1;
+        options.watchAds = true;
+        const AutoplayResult r = Autoplay(*runner, options).Run();
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.won, 1);
+        EXPECT_TRUE(Saw(r, "Window_GameWin"));
+        EXPECT_EQ(Coins(*runner) - before, 25) << "no advert coins for a failed advert";
+    }
 }
 
 TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMore) {
