@@ -819,6 +819,10 @@ void GameManager::OnAddBottle() {
 
 void GameManager::OnChangeTheme(int itemType) {
     if (itemType == 6000) {
+        // A won level's models are gone before its views let go of them
+        // (the level-complete window changes the wallpaper at once).
+        auto* live = LiveList();
+        if (!live || live->empty()) return;
         FillContext();
         for (Tube* t : tubes) t->RefreshThemeColors();
     } else if (itemType == 7000 || itemType == 8000) {

@@ -17,7 +17,7 @@
 #include "UI/Windows/GameWindow.h"
 
 namespace Tovalen::GameClient {
-struct TubeInfo;
+class TubeInfo;
 }
 
 namespace Tovalen::GameUI {
