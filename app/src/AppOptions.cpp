@@ -91,6 +91,7 @@ const char* UsageText() {
            "  --screenshot FILE     PNG of the last frame at exit\n"
            "  --screenshot-size WxH its size (default: the window's)\n"
            "  --ui-dump FILE        the scene as JSON at exit\n"
+           "  --sdk-config FILE     desktop SDK behaviour (adverts, store, sign-in answers)\n"
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
@@ -127,6 +128,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshotFile)) break;
         } else if (arg == "--ui-dump") {
             if (!value(o.uiDumpFile)) break;
+        } else if (arg == "--sdk-config") {
+            if (!value(o.sdkConfigFile)) break;
         } else if (arg == "--seconds") {
             if (!value(v)) break;
             const auto s = Number<double>(v);

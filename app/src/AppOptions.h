@@ -24,6 +24,7 @@ struct AppOptions {
     int screenshotWidth = 0;              // 0: the output's size
     int screenshotHeight = 0;
     std::string uiDumpFile;               // at exit
+    std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
     int windowWidth = 540;
     int windowHeight = 960;
     Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Audio/AudioManager.h"
+#include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
 #include "Tovalen/Plugin/Security/AESKey.h"
@@ -29,7 +31,10 @@ Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 Runner::~Runner() {
     client_.reset();  // its last save needs the key folder, reset below
     if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
-    if (tables_) GameClient::ModLocalization::SetTables(nullptr);
+    if (tables_) {
+        GameClient::ModLocalization::SetTables(nullptr);
+        GameClient::Links().Tables = nullptr;
+    }
 }
 
 bool Runner::Start() {
@@ -64,6 +69,7 @@ bool Runner::Start() {
     sceneDef.services = {renderer_.get(), text_.get()};
     scene_ = std::make_unique<Engine::Scene>(sceneDef);
     UpdateMapping();
+    sdk_.Install(*app_, *scene_, options_);
 
     app_->AddEventListener([this](const PlatformEvent& event) {
         switch (event.kind) {
@@ -89,6 +95,9 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
+    // Music waits for the client: the first track starts once it is ready.
+    Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
+                                          [] { return GameClient::Client::IsInited(); }});
     StartClient();
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
@@ -104,6 +113,7 @@ void Runner::StartClient() {
     tables_ = std::make_shared<GameClient::TableAccess>(options_.tablesFile.empty() ? TOVALEN_DEFAULT_GAME_DB
                                                                                      : options_.tablesFile);
     GameClient::ModLocalization::SetTables(tables_);
+    GameClient::Links().Tables = tables_;
     client_ = std::make_unique<GameClient::Client>(*app_);
     client_->Host.scene = scene_.get();
     client_->Host.assets = assets_.get();
@@ -245,6 +255,7 @@ int Runner::Execute(const Script& script) {
 }
 
 bool Runner::LoadScript() {
+    if (!sdk_.Load(options_)) return false;
     if (options_.scriptFile.empty()) return true;
     std::ifstream in(options_.scriptFile, std::ios::binary);
     std::ostringstream text;

@@ -12,6 +12,7 @@
 #include "Client/Client.h"
 #include "Client/Table/TableAccess.h"
 #include "Script.h"
+#include "SdkSetup.h"
 #include "Showcase.h"
 #include "Tovalen/Engine/Audio/Audio.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
@@ -35,8 +36,8 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    // Reads and checks --script before anything starts: bad lines are
-    // logged with their numbers and give false. True without a script.
+    // Reads and checks --script and --sdk-config before anything starts:
+    // bad lines are logged with their numbers and give false.
     bool LoadScript();
     // Window (or off-screen window), renderer, text, audio, app, scene, and
     // the client, whose start-up stages then run on the app's frames.
@@ -71,6 +72,7 @@ public:
     const Showcase& GetShowcase() const { return *showcase_; }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
+    Engine::Native::Desktop::DesktopSdk* Sdk() const { return sdk_.Sdk(); }
 
 private:
     void OnFrame(const Engine::Time& time);
@@ -95,6 +97,7 @@ private:
     bool keyRootSet_ = false;  // --assets chose the key's folder
     Engine::Render::DrawList list_;
     Script script_;
+    SdkSetup sdk_;  // after the scene and the App: goes first, taking the SDK that holds them
     FrameTiming timing_;
     bool drawn_ = false;
 };
