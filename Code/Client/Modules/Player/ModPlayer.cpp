@@ -24,22 +24,23 @@ ModPlayer* Player() { return Client::Inst != nullptr ? Client::Inst->Player : nu
 // build, else a log line (and adverts count as not removed).
 void FillAdLinks(PlayerLinks& links) {
 #if __has_include("Client/Modules/Ad/ModAd.h")
-    links.IsRemoveAd = [] { return Client::Inst != nullptr && Client::Inst->Ad != nullptr && Client::Inst->Ad->IsRemoveAd(); };
+    static constexpr auto Ad = []() -> ModAd* { return Client::Inst != nullptr ? Client::Inst->Ad : nullptr; };
+    links.IsRemoveAd = [] { return Ad() != nullptr && Ad()->IsRemoveAd(); };
     links.RemoveAd = [] {
-        if (Client::Inst != nullptr && Client::Inst->Ad != nullptr) Client::Inst->Ad->RemoveAd();
+        if (Ad() != nullptr) Ad()->RemoveAd();
     };
     links.BlockNextInterAd = [] {
-        if (Client::Inst != nullptr && Client::Inst->Ad != nullptr) Client::Inst->Ad->IsBlockInterAd = true;
+        if (Ad() != nullptr) Ad()->IsBlockInterAd = true;
     };
     links.ShowBanner = [](const std::string& placement) {
-        if (Client::Inst != nullptr && Client::Inst->Ad != nullptr) Client::Inst->Ad->ShowBanner(placement);
+        if (Ad() != nullptr) Ad()->ShowBanner(placement);
     };
     links.ShowInter = [](const std::string& placement, std::function<void(bool)> onStart) {
-        if (Client::Inst == nullptr || Client::Inst->Ad == nullptr) {
+        if (Ad() == nullptr) {
             if (onStart) onStart(false);
             return;
         }
-        Client::Inst->Ad->ShowInter(placement, std::move(onStart));
+        Ad()->ShowInter(placement, std::move(onStart));
     };
 #else
     links.IsRemoveAd = [] { return false; };
@@ -105,13 +106,28 @@ std::string Escape(std::string_view text, std::string_view keep) {
 
 ModPlayer::ModPlayer() : IModBase("ModPlayer"), Links(DefaultLinks()) {}
 
+PlayerLinks& ModPlayer::Use() {
+    // An entry cleared by whoever wired it falls back to its default rather
+    // than throwing bad_function_call in the middle of a service. OpenPraise
+    // has no default: empty means no rating window.
+    static const PlayerLinks defaults = DefaultLinks();
+    auto refill = [this](auto... entries) {
+        ((Links.*entries ? void() : void(Links.*entries = defaults.*entries)), ...);
+    };
+    refill(&PlayerLinks::OpenWindow, &PlayerLinks::ShowTip, &PlayerLinks::ShowWait, &PlayerLinks::HideWait,
+           &PlayerLinks::IsRemoveAd, &PlayerLinks::RemoveAd, &PlayerLinks::BlockNextInterAd, &PlayerLinks::ShowBanner,
+           &PlayerLinks::ShowInter, &PlayerLinks::HasRemoveAdItem, &PlayerLinks::BuyShopItem,
+           &PlayerLinks::QueryNonConsumable);
+    return Links;
+}
+
 ModPlayer::~ModPlayer() {
     if (timers_ != nullptr) timers_->Cancel(restoreTimer_);
 }
 
 std::string ModPlayer::Localize(std::string_view text) const {
-    if (Client::Inst != nullptr && Client::Inst->Localization != nullptr) return Client::Inst->Localization->ToLocal(text);
-    return std::string(text);
+    const ModLocalization* local = Client::Inst != nullptr ? Client::Inst->Localization : nullptr;
+    return local != nullptr ? local->ToLocal(text) : std::string(text);
 }
 
 void ModPlayer::SetHasPraise(bool value) {
@@ -182,7 +198,7 @@ bool ModPlayer::BuyItem(ItemEnum itemEnum, int32_t count) {
         BagItemInfo* purse = bag->GetItem(cost->GetItemEnum());
         const std::string name =
             purse != nullptr && purse->Data ? Localize(purse->Data->Name) : ItemEnumName(cost->GetItemEnum());
-        Links.ShowTip(Plugin::Util::Format(Localize("{0} not Enough"), name));
+        Use().ShowTip(Plugin::Util::Format(Localize("{0} not Enough"), name));
         return false;
     }
     // CanBuyItem bounds the product by an int32 amount.
@@ -200,12 +216,12 @@ void ModPlayer::Vibration(int32_t duration, int32_t amplitude) {
 }
 
 void ModPlayer::CheckEnterMain(bool isFirstEnter) {
-    Links.OpenWindow(WindowGame);
-    Links.ShowBanner("Game");
+    Use().OpenWindow(WindowGame);
+    Use().ShowBanner("Game");
     if (!isFirstEnter || !Client::Inst->Config->FirstInterEnable || HasShowFirstInterAd) return;
     // Marked only once one was on screen: an advert that did not load (or
     // was held back for a new player) leaves the first one still due.
-    Links.ShowInter("FirstInter", [alive = std::weak_ptr<bool>(alive_), this](bool started) {
+    Use().ShowInter("FirstInter", [alive = std::weak_ptr<bool>(alive_), this](bool started) {
         if (!started || !alive.lock()) return;
         HasShowFirstInterAd = true;
         SaveInfo(true);
@@ -218,25 +234,25 @@ bool ModPlayer::IsNetReached() const {
 
 bool ModPlayer::CheckNetwork() {
     if (IsNetReached()) return true;
-    Links.OpenWindow(WindowNetTip);
+    Use().OpenWindow(WindowNetTip);
     return false;
 }
 
 void ModPlayer::RemoveAds(std::function<void()> onDone, int32_t itemId, const std::string& fromPath) {
-    if (Links.IsRemoveAd() || !Links.HasRemoveAdItem()) {
-        Links.ShowTip(Localize("Ad has been removed"));
+    if (Use().IsRemoveAd() || !Use().HasRemoveAdItem()) {
+        Use().ShowTip(Localize("Ad has been removed"));
         return;
     }
-    Links.BuyShopItem(itemId, "RemoveAds", fromPath,
+    Use().BuyShopItem(itemId, "RemoveAds", fromPath,
                       [alive = std::weak_ptr<bool>(alive_), this, onDone = std::move(onDone)](bool success) {
                           if (!success || !alive.lock()) return;
-                          Links.RemoveAd();
+                          Use().RemoveAd();
                           if (onDone) onDone();
                       });
 }
 
 void ModPlayer::RestoreIAP(bool isWaiting) {
-    if (isWaiting) Links.ShowWait(Localize("Loading") + "...");
+    if (isWaiting) Use().ShowWait(Localize("Loading") + "...");
     Engine::Scheduler& timers = Client::Inst->GetApp().GetScheduler();
     timers_ = &timers;
     // A second press restarts the wait; there is still one query.
@@ -245,17 +261,17 @@ void ModPlayer::RestoreIAP(bool isWaiting) {
         RestoreDelay,
         [this, isWaiting] {
             restoreTimer_ = {};
-            Links.QueryNonConsumable([alive = std::weak_ptr<bool>(alive_), this, isWaiting](bool found) {
+            Use().QueryNonConsumable([alive = std::weak_ptr<bool>(alive_), this, isWaiting](bool found) {
                 if (!isWaiting || !alive.lock()) return;
-                Links.HideWait();
-                if (!found) Links.ShowTip(Localize("Nothing to Restore"));
+                Use().HideWait();
+                if (!found) Use().ShowTip(Localize("Nothing to Restore"));
             });
         },
         Engine::TimeKind::Unscaled);
 }
 
 void ModPlayer::ShowLeaderboard() {
-    Links.BlockNextInterAd();
+    Use().BlockNextInterAd();
     Client::Inst->Vask->ShowLeaderboard(std::string(ConstDefine::LeaderboardID));
 }
 
@@ -272,7 +288,7 @@ std::string ModPlayer::ContactUri(std::string_view address, std::string_view pro
 }
 
 void ModPlayer::Contact() {
-    Links.BlockNextInterAd();
+    Use().BlockNextInterAd();
     const ModConfig& config = *Client::Inst->Config;
     if (config.EmailURL.empty()) {
         Client::LogError("[ModPlayer] no support address is set (EMAIL_URL)");

@@ -119,6 +119,8 @@ public:
 private:
     void OnDailyRefresh(EventEnum type, const EventArgs& args);
     std::string Localize(std::string_view text) const;
+    // Links with every empty entry (but OpenPraise) back at its default.
+    PlayerLinks& Use();
     void ConnectSeams();
 
     bool hasPraise = false;

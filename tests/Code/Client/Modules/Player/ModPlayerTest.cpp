@@ -256,6 +256,13 @@ TEST_F(ModPlayerTest, RemovingAdsBuysTheOfferOnlyWhileAdsAreOnAndForSale) {
     }
     EXPECT_EQ(bought.size(), 2u);
     EXPECT_EQ(done, 1);
+
+    // A cleared toast link goes back to the game's one toast.
+    std::vector<std::string> toasts;
+    env.client->Item->Links.ShowTip = [&](const std::string& t) { toasts.push_back(t); };
+    l.ShowTip = nullptr;
+    Player().RemoveAds({}, 5001, "Main");
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Ad has been removed"}));
 }
 
 TEST_F(ModPlayerTest, RestoringAsksTheStoreAfterTwoSecondsAndExplainsAnEmptyAnswerWhenAsked) {
@@ -291,7 +298,8 @@ TEST_F(ModPlayerTest, LeaderboardAndSupportMailBlockTheNextInterstitial) {
     env.sdk->strings["getChannelName"] = "Google Play";
     ASSERT_EQ(Player().ProductName, "Tovalen Pour") << "from Settings/Product";
     Player().Contact();
-    EXPECT_EQ(env.opened, (std::vector<std::string>{"mailto:support@tovalen.com?subject=Tovalen%20Pour(1000000,Google%20Play)"}));
+    EXPECT_EQ(env.opened,
+              (std::vector<std::string>{"mailto:support@tovalen.com?subject=Tovalen%20Pour(1000000,Google%20Play)"}));
     EXPECT_EQ(seen, (std::vector<std::string>{"block", "block"}));
 
     Config().EmailURL.clear();

@@ -44,7 +44,8 @@ TEST_F(ArchiveSeams, TheSignedInFolderIsTheSignInModulesFolderName) {
     EXPECT_EQ(Archive().ArchiveName(), "g7.x_y/AllModInfo");
     // An outside id with separators becomes its digest, never a path.
     Login().SetUserID("../../etc");
-    EXPECT_EQ(Archive().ArchiveBackUpName(), Tovalen::Plugin::Security::MD5Util::GetMD5("../../etc") + "/AllModInfo_BackUp");
+    EXPECT_EQ(Archive().ArchiveBackUpName(),
+              Tovalen::Plugin::Security::MD5Util::GetMD5("../../etc") + "/AllModInfo_BackUp");
 }
 
 TEST_F(ArchiveSeams, AMissingWorkingFileSignsOutOfTheSignInModule) {
