@@ -225,8 +225,10 @@ void ModArchive::HideTip() const {
 
 void ModArchive::DeleteArchive(const std::string& userID, bool isAll) {
     if (!isAll) {
+        // The folder is named as sign-in names it, so an id that is no plain
+        // name finds its digest folder instead of being refused.
         const std::string id = WithoutSpaces(userID);
-        if (!id.empty()) DeleteUserFolder(id);
+        if (!id.empty()) DeleteUserFolder(ModLogin::FolderNameOf(id));
         return;
     }
     ShowTip(Localize("Deleting your account..."));

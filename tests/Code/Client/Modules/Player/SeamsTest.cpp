@@ -48,6 +48,15 @@ TEST_F(ArchiveSeams, TheSignedInFolderIsTheSignInModulesFolderName) {
               Tovalen::Plugin::Security::MD5Util::GetMD5("../../etc") + "/AllModInfo_BackUp");
 }
 
+TEST_F(ArchiveSeams, DeletingAPlayersDataFindsTheFolderSignInNamed) {
+    const std::string digest = Tovalen::Plugin::Security::MD5Util::GetMD5("g/7");
+    ASSERT_EQ(Tovalen::Plugin::Util::WriteFileAtomic(env.scratch.Path() / digest / "AllModInfo", "x"), "");
+    ASSERT_EQ(Tovalen::Plugin::Util::WriteFileAtomic(env.scratch.Path() / "g" / "AllModInfo", "y"), "");
+    Archive().DeleteArchive("g /7", false);
+    EXPECT_FALSE(std::filesystem::exists(env.scratch.Path() / digest));
+    EXPECT_TRUE(std::filesystem::exists(env.scratch.Path() / "g" / "AllModInfo"));
+}
+
 TEST_F(ArchiveSeams, AMissingWorkingFileSignsOutOfTheSignInModule) {
     Login().SetUserID("g7");
     ASSERT_EQ(Tovalen::Plugin::Util::WriteFileAtomic(env.scratch.Path() / "AllModInfo", R"({"a":1})"), "");
