@@ -1,11 +1,7 @@
 #pragma once
-// The window resources the client loads once during start-up.
-//
-// Seam: the window catalogue and its framework come later. Until then the
-// identifiers are the fixed range 1000..1033 (one per window), and loading
-// is a stub that reports each identifier as loaded, in order, and then
-// completes. The window framework replaces LoadWindowsAsync; the client
-// relies only on the per-window progress callback and the completion call.
+// The window resources the client loads once during start-up: every window
+// of WindowEnum, in declaration order, through the window framework, one
+// progress step per window.
 
 #include <cstdint>
 #include <functional>
@@ -16,14 +12,17 @@ namespace Tovalen::GameClient {
 struct ResourceDefine {
     ResourceDefine() = delete;
 
-    static constexpr int32_t FirstWindowId = 1000;
-    static constexpr int32_t WindowCount = 34;
+    // The number of WindowEnum values (1010 is not a window).
+    static constexpr int32_t WindowCount = 33;
 
     // Every window identifier in declaration order.
     static std::vector<int32_t> WindowIds();
 
-    // onLoaded runs once per identifier as its window is ready, onComplete
-    // once after the last.
+    // Loads the windows through the current window framework, one a frame:
+    // onLoaded runs once per identifier (also for a window that failed to
+    // load, which is logged), onComplete once after the last. Without a
+    // framework (logic-only runs) nothing can be loaded: that is logged and
+    // every identifier is reported at once, so start-up goes on.
     static void LoadWindowsAsync(const std::vector<int32_t>& ids, std::function<void(int32_t id)> onLoaded,
                                  std::function<void()> onComplete);
 };

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "Audio/AudioManager.h"
+#include "Effect/EffectManager.h"
+#include "UI/UILauncher.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
@@ -80,7 +82,7 @@ bool Runner::Start() {
                 UpdateMapping();
                 break;
             case PlatformEventKind::Back:
-                app_->RequestQuit();  // the showcase has nothing to go back to
+                app_->RequestQuit();  // neither the showcase nor the board has anything to go back to
                 break;
             default:
                 break;
@@ -95,10 +97,15 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
-    // Music waits for the client: the first track starts once it is ready.
-    Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
-                                          [] { return GameClient::Client::IsInited(); }});
-    StartClient();
+    if (options_.boardLevel) {
+        // The board alone, over its own client (no windows yet on that path).
+        if (!StartBoard()) return false;
+    } else {
+        // Music waits for the client: the first track starts once it is ready.
+        Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
+                                              [] { return GameClient::Client::IsInited(); }});
+        StartClient();
+    }
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;
@@ -115,6 +122,10 @@ void Runner::StartClient() {
     GameClient::ModLocalization::SetTables(tables_);
     GameClient::Links().Tables = tables_;
     client_ = std::make_unique<GameClient::Client>(*app_);
+    // Windows load during start-up and effects fly over them, on the framework's tweens.
+    ui_ = std::make_unique<Engine::UIManager>(*app_, *scene_, *assets_);
+    GameUI::UILauncher::Launch(*ui_);
+    Effect::EffectManager::Create({*scene_, *assets_, ui_->Tweens(), app_->GetRandom()});
     client_->Host.scene = scene_.get();
     client_->Host.assets = assets_.get();
     client_->PreLoad();

@@ -1,7 +1,10 @@
 #pragma once
-// The frame-rate display: a small label in a corner of the screen showing
-// the frames per second measured over the last half second of real time.
+// The frame-rate display: "fps <rate> int <render interval>" near the lower
+// left corner, red below 30 frames per second and green otherwise. The rate
+// is measured every 0.1 s of real time; the last 10 rates give the average.
 
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -14,18 +17,26 @@ class Text;
 
 namespace Tovalen::GameClient {
 
-// Frames over a window of unscaled seconds: a new whole rate each time the
-// window fills. Apart from the label so it can be checked without a scene.
+// Frames over a window of unscaled seconds. Apart from the label so it can be
+// checked without a scene.
 class FrameRateMeter {
 public:
-    explicit FrameRateMeter(double window = 0.5) : window_(window) {}
-    // One frame of `unscaledDelta` seconds; the rate when the window filled.
-    std::optional<int> Tick(double unscaledDelta);
+    explicit FrameRateMeter(double window = 0.1, std::size_t keep = 10) : window_(window), keep_(keep) {}
+    // One frame of `unscaledDelta` seconds; the new Value when the window filled.
+    std::optional<float> Tick(double unscaledDelta);
+    // Frames per second of the last full window (0 before the first).
+    float Value() const { return value_; }
+    // The mean of the retained values, each truncated to a whole number;
+    // Value while none is retained.
+    float AvgValue() const;
 
 private:
     double window_;
+    std::size_t keep_;
     double elapsed_ = 0;
     int frames_ = 0;
+    float value_ = 0;
+    std::deque<float> values_;
 };
 
 // Reads the app's unscaled frame time, so a game paused by a time scale of 0
@@ -36,8 +47,14 @@ public:
 
     void Update(float dt) override;
     const std::string& Shown() const;
+    float Value() const { return meter_.Value(); }
+    float AvgValue() const { return meter_.AvgValue(); }
+    // Whether it is drawn: the node's own shown flag.
+    bool IsShow() const;
+    void SetShow(bool show);
 
-    // Adds a node named "FPS" under parent: top-left corner, small white text.
+    static constexpr float kSlow = 30;  // below it the label turns red
+    // Adds a node named "FPS" under parent, near the lower left corner.
     static FpsDisplay& Create(Engine::Scene& scene, Engine::Node* parent, const Engine::Time& time);
 
 private:

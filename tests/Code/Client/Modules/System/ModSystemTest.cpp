@@ -413,18 +413,23 @@ TEST(ModSystemFps, ShownOnTheClientSceneWhenConfigured) {
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->ActiveSelf(), show);
         h.app->RunSeconds(1.1);  // 60 frames a second of virtual time
-        EXPECT_EQ(s.FPS->Shown(), show ? "60 FPS" : "-- FPS");  // a hidden label is not updated
+        EXPECT_EQ(s.FPS->Shown(), show ? "fps 60.00 int 1" : "fps --");  // a hidden label is not updated
+        EXPECT_EQ(s.FPS->IsShow(), show);
         h.client.reset();  // the client leaves the scene as it found it
         scene.FlushDestroyed();
         EXPECT_EQ(scene.Find("FPS"), nullptr);
     }
 }
 
-TEST(ModSystemFps, MeterCountsFramesPerWindow) {
-    FrameRateMeter meter(0.5);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(meter.Tick(0.125), std::nullopt);
-    EXPECT_EQ(meter.Tick(0.125), 8);  // the window filled: a new count begins
-    EXPECT_EQ(meter.Tick(0.25), std::nullopt);  // a stall: 2 frames in half a second
-    EXPECT_EQ(meter.Tick(0.25), 4);
+TEST(ModSystemFps, MeterMeasuresEveryTenthOfASecondAndAveragesTheLastTen) {
+    FrameRateMeter meter;
+    EXPECT_EQ(meter.AvgValue(), 0);  // nothing measured yet: the value
+    EXPECT_EQ(meter.Tick(0.05), std::nullopt);
+    EXPECT_FLOAT_EQ(*meter.Tick(0.05), 20);  // 2 frames in 0.1 s
     EXPECT_EQ(meter.Tick(-1), std::nullopt);  // negative deltas count as 0
+    EXPECT_FLOAT_EQ(*meter.Tick(0.3), 2.0f / 0.3f);  // a stall
+    EXPECT_FLOAT_EQ(meter.AvgValue(), (20 + 6) / 2.0f);  // each value truncated
+    for (int i = 0; i < 10; ++i) meter.Tick(0.125);  // 8 fps ten times: the first two drop out
+    EXPECT_FLOAT_EQ(meter.AvgValue(), 8);
+    EXPECT_FLOAT_EQ(meter.Value(), 8);
 }

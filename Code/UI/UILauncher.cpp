@@ -1,0 +1,34 @@
+#include "UI/UILauncher.h"
+
+#include <memory>
+#include <string>
+
+#include "Audio/AudioButton.h"
+#include "Client/Client.h"
+#include "Client/Modules/Item/ModItem.h"
+#include "Tovalen/Engine/Scene/Node.h"
+#include "Tovalen/Engine/UI/UIManager.h"
+#include "UI/Components/Component_CommonTip.h"
+#include "UI/ScreenViews/ScreenView_Main.h"
+#include "UI/Windows/WindowRoster.h"
+
+namespace Tovalen::GameUI {
+
+void UILauncher::Launch(Engine::UIManager& ui) {
+#define TOVALEN_REGISTER_WINDOW(cls, member) \
+    ui.Register<cls>(ToInt(WindowEnum::member), std::string(WindowPath(WindowEnum::member)));
+    TOVALEN_WINDOW_ROSTER(TOVALEN_REGISTER_WINDOW)
+#undef TOVALEN_REGISTER_WINDOW
+    ui.onButtonBound = [](Engine::Node& button) {
+        if (!button.GetComponent<Audio::AudioButton>()) button.AddComponent<Audio::AudioButton>();
+    };
+    ui.AddScreenView(std::make_unique<ScreenView_Main>());
+}
+
+void UILauncher::InstallLinks() {
+    GameClient::Client* client = GameClient::Client::Inst;
+    if (!client || !client->Item) return;
+    client->Item->Links.ShowTip = [](const std::string& text) { Component_CommonTip::Show(text); };
+}
+
+}  // namespace Tovalen::GameUI
