@@ -40,7 +40,8 @@ void FillAdLinks(PlayerLinks& links) {
             if (onStart) onStart(false);
             return;
         }
-        Ad()->ShowInter(placement, std::move(onStart));
+        // Unchecked: the caller has decided; a purchase that removed adverts still wins.
+        Ad()->ShowInter(placement, std::move(onStart), {}, {}, false, false);
     };
 #else
     links.IsRemoveAd = [] { return false; };
@@ -219,13 +220,12 @@ void ModPlayer::CheckEnterMain(bool isFirstEnter) {
     Use().OpenWindow(WindowGame);
     Use().ShowBanner("Game");
     if (!isFirstEnter || !Client::Inst->Config->FirstInterEnable || HasShowFirstInterAd) return;
-    // Marked only once one was on screen: an advert that did not load (or
-    // was held back for a new player) leaves the first one still due.
-    Use().ShowInter("FirstInter", [alive = std::weak_ptr<bool>(alive_), this](bool started) {
-        if (!started || !alive.lock()) return;
-        HasShowFirstInterAd = true;
-        SaveInfo(true);
-    });
+    // Marked when asked, whether or not one was ready: this advert skips the
+    // new-player rules, so it is never retried on a later run, when the
+    // player may still be new.
+    HasShowFirstInterAd = true;
+    SaveInfo(true);
+    Use().ShowInter("FirstInter", nullptr);
 }
 
 bool ModPlayer::IsNetReached() const {

@@ -40,7 +40,8 @@ struct PlayerLinks {
     std::function<void()> RemoveAd;
     std::function<void()> BlockNextInterAd;
     std::function<void(const std::string& placement)> ShowBanner;
-    // onStart(true) once the interstitial is on screen, onStart(false) when none shows.
+    // An interstitial without the advert rules (never with adverts removed);
+    // onStart(true) once it is on screen, onStart(false) when none shows.
     std::function<void(const std::string& placement, std::function<void(bool)> onStart)> ShowInter;
     // Shop: the remove-ads offers are for sale; buy offer itemId
     // (localPath names the selling flow) and report success.

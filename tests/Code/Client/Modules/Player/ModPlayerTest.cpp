@@ -42,10 +42,7 @@ protected:
         l.HideWait = [this] { seen.push_back("hide"); };
         l.BlockNextInterAd = [this] { seen.push_back("block"); };
         l.ShowBanner = [this](const std::string& p) { seen.push_back("banner " + p); };
-        l.ShowInter = [this](const std::string& p, std::function<void(bool)> onStart) {
-            seen.push_back("inter " + p);
-            interStart = std::move(onStart);
-        };
+        l.ShowInter = [this](const std::string& p, std::function<void(bool)>) { seen.push_back("inter " + p); };
     }
     ModPlayer& Player() { return *env.client->Player; }
     ModConfig& Config() { return *env.client->Config; }
@@ -61,7 +58,6 @@ protected:
     ClientOverSdk env;
     std::vector<std::string> seen;
     std::function<void()> praiseDone;
-    std::function<void(bool)> interStart;
 };
 
 }  // namespace
@@ -190,19 +186,14 @@ TEST_F(ModPlayerTest, VibrationNeedsBothTheConfigurationAndThePlayersSwitch) {
     }
 }
 
-TEST_F(ModPlayerTest, EnteringTheGameShowsTheFirstInterstitialOnceOneWasOnScreen) {
-    Player().CheckEnterMain(true);
-    EXPECT_EQ(seen, (std::vector<std::string>{"window 1001", "banner Game", "inter FirstInter"}));
-    interStart(false);  // none loaded, or held back for a new player
-    EXPECT_FALSE(Player().HasShowFirstInterAd);
+TEST_F(ModPlayerTest, EnteringTheGameAsksForTheFirstInterstitialOncePerPlayer) {
+    Player().CheckEnterMain(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"window 1001", "banner Game"})) << "not the first entry of the run";
 
     seen.clear();
-    Player().CheckEnterMain(false);
-    EXPECT_EQ(seen, (std::vector<std::string>{"window 1001", "banner Game"}));
-
     Player().CheckEnterMain(true);
-    interStart(true);
-    EXPECT_TRUE(Player().HasShowFirstInterAd);
+    EXPECT_EQ(seen, (std::vector<std::string>{"window 1001", "banner Game", "inter FirstInter"}));
+    EXPECT_TRUE(Player().HasShowFirstInterAd) << "asked once, whether or not one was ready";
     EXPECT_NE(Saved().find(R"("HasShowFirstInterAd":true)"), std::string::npos);
     seen.clear();
     Player().CheckEnterMain(true);

@@ -1,5 +1,6 @@
 // The places where modules built apart reach the player, sign-in and level
-// modules: button vibration, and the save archive's user and level.
+// modules: button vibration, advertising, and the save archive's user and
+// level.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 
 #include "../Vask/VaskTestSupport.h"
 #include "Audio/AudioButton.h"
+#include "Client/Modules/Ad/ModAd.h"
 #include "Client/Modules/Archive/ModArchive.h"
+#include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Player/ModPlayer.h"
 #include "Tovalen/Plugin/Security/MD5Util.h"
 #include "Tovalen/Plugin/Util/FileIO.h"
@@ -74,4 +77,36 @@ TEST_F(ArchiveSeams, TheCloudCopyCarriesTheLevelModulesUnlockedLevel) {
     env.client->Level->UnlockedLevel = 37;
     Archive().UploadArchive(false, nullptr);
     EXPECT_EQ(uploads, (std::vector<std::string>{R"(g7/AllModInfo {"Level":37})"}));
+}
+
+TEST(PlayerSeams, AdvertisingAndThePlayerReachEachOther) {
+    ClientOverSdk env;
+    ASSERT_TRUE(env.Boot());
+    ModPlayer& player = *env.client->Player;
+    ModAd& ad = *env.client->Ad;
+    auto calledStart = [&](const std::string& prefix) {
+        for (const auto& c : env.sdk->calls)
+            if (c.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+
+    player.CheckEnterMain(true);
+    EXPECT_TRUE(calledStart("showBannerAds(Game,"));
+    EXPECT_TRUE(calledStart("showInterAds(FirstInter,")) << "unchecked: even a new player's first entry";
+
+    Links().AddPlayGameCount();
+    EXPECT_EQ(ad.Links.PlayGameCount(), 1) << "the game's count is the player's";
+    EXPECT_TRUE(ad.Links.IsNewPlayer());
+    player.isNewPlayer = false;
+    EXPECT_FALSE(ad.Links.IsNewPlayer());
+
+    ad.IsBlockInterAd = false;
+    player.ShowLeaderboard();
+    EXPECT_TRUE(ad.IsBlockInterAd);
+
+    std::vector<std::string> toasts;
+    env.client->Item->Links.ShowTip = [&](const std::string& t) { toasts.push_back(t); };
+    ad.RemoveAd();
+    player.RemoveAds({}, 5001, "Setting");
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Ad has been removed"}));
 }
