@@ -11,6 +11,9 @@
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Log.h"
+#include "UI/ScreenViews/ScreenView_Main.h"
+#include "UI/UILauncher.h"
+#include "UI/WindowEnum.h"
 
 namespace Tovalen::App {
 namespace Log = Plugin::Util;
@@ -29,6 +32,7 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    ui_.reset();     // windows first: they listen to the client's modules
     client_.reset();  // its last save needs the key folder, reset below
     if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
     if (tables_) {
@@ -80,7 +84,8 @@ bool Runner::Start() {
                 UpdateMapping();
                 break;
             case PlatformEventKind::Back:
-                app_->RequestQuit();  // the showcase has nothing to go back to
+                // The game's back key closes the newest window; the showcase quits.
+                if (!ui_ || !ui_->Back()) app_->RequestQuit();
                 break;
             default:
                 break;
@@ -94,7 +99,7 @@ bool Runner::Start() {
     assetsDef.renderer = renderer_.get();
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
-    showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
+    if (options_.showcase) showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
     // Music waits for the client: the first track starts once it is ready.
     Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
                                           [] { return GameClient::Client::IsInited(); }});
@@ -121,12 +126,24 @@ void Runner::StartClient() {
     client_->Item->Tables = tables_.get();
     client_->Icon->Tables = tables_.get();
     client_->Icon->Assets = assets_.get();
-    client_->InitStart(
-        [this] {
-            Log::LogInfo("[App] client ready after " + std::to_string(client_->InitProgress) + " of " +
-                         std::to_string(static_cast<int>(client_->TotalProgress)) + " start-up steps");
-        },
-        {});
+    auto ready = [this] {
+        Log::LogInfo("[App] client ready after " + std::to_string(client_->InitProgress) + " of " +
+                     std::to_string(static_cast<int>(client_->TotalProgress)) + " start-up steps");
+    };
+    if (options_.showcase) {
+        client_->InitStart(ready, {});
+        return;
+    }
+    StartScreens();
+    // The start window runs the client's loading; it reports here when done.
+    if (auto* main = dynamic_cast<GameUI::ScreenView_Main*>(ui_->CurrentScreenView())) main->onStartDone = ready;
+}
+
+void Runner::StartScreens() {
+    ui_ = std::make_unique<Engine::UIManager>(*app_, *scene_, *assets_);
+    GameUI::UILauncher::Launch(*ui_);
+    // The main screen opens the start window, which starts the loading.
+    ui_->ShowScreenView(GameUI::ToInt(GameUI::ScreenViewEnum::Main));
 }
 
 void Runner::UpdateMapping() {
@@ -202,7 +219,16 @@ bool Runner::Screenshot(const std::string& path, int width, int height) {
 
 std::string Runner::UiDump() const {
     Plugin::Json::JObjectPtr dump = Engine::DumpUi(*scene_);
-    dump->Set("windows", Plugin::Json::JArray::New());  // no window framework on the showcase
+    Plugin::Json::JArrayPtr windows = Plugin::Json::JArray::New();
+    if (ui_)
+        for (int32_t id : ui_->RegisteredIds())
+            if (Engine::UIWindow* w = ui_->GetWindow(id); w && w->IsShown()) {
+                Plugin::Json::JObjectPtr entry = Plugin::Json::JObject::New();
+                entry->Set("id", Plugin::Json::JToken::Create(id));
+                entry->Set("name", Plugin::Json::JToken::Create(w->Name()));
+                windows->Add(entry);
+            }
+    dump->Set("windows", windows);
     return dump->ToFormatString();
 }
 

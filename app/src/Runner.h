@@ -18,6 +18,7 @@
 #include "Tovalen/Engine/Backend/Sdl/SdlBackend.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Scene/Scene.h"
+#include "Tovalen/Engine/UI/UIManager.h"
 
 namespace Tovalen::App {
 
@@ -70,6 +71,8 @@ public:
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
+    // The game's window framework; null with --showcase.
+    Engine::UIManager* Ui() const { return ui_.get(); }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
     Engine::Native::Desktop::DesktopSdk* Sdk() const { return sdk_.Sdk(); }
@@ -80,6 +83,7 @@ private:
     void UpdateMapping();
     void OnPause(bool paused);
     void StartClient();
+    void StartScreens();
 
     AppOptions options_;
     std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
+    std::unique_ptr<Engine::UIManager> ui_;  // the game's screens (not with --showcase)
     std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
     // Last: it draws into the scene and loads through the assets, so it goes first.
     std::unique_ptr<GameClient::Client> client_;
