@@ -96,6 +96,10 @@ const char* UsageText() {
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
+           "  --board [LEVEL]       play the board of LEVEL (default 1) instead of the showcase\n"
+           "  --special N           with --board: special cup level N\n"
+           "  --curtain             with --board (level 301 on): a curtain level now\n"
+           "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
            "  --help\n";
 }
 
@@ -173,6 +177,29 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             (arg == "--size" ? o.windowWidth : o.screenshotWidth) = size->first;
             (arg == "--size" ? o.windowHeight : o.screenshotHeight) = size->second;
+        } else if (arg == "--board") {
+            o.boardLevel = 1;
+            // The level is optional: the next word counts only when it is a number.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+                const auto n = Number<int>(args[++i]);
+                if (!n || *n < 1) {
+                    result.error = "--board wants a level number of 1 or more, not '" + args[i] + "'";
+                    break;
+                }
+                o.boardLevel = static_cast<int>(*n);
+            }
+        } else if (arg == "--special") {
+            if (!value(v)) break;
+            const auto n = Number<int>(v);
+            if (!n || *n < 1) {
+                result.error = "--special wants a special level number of 1 or more, not '" + v + "'";
+                break;
+            }
+            o.specialLevel = *n;
+        } else if (arg == "--curtain") {
+            o.curtain = true;
+        } else if (arg == "--color-symbols") {
+            o.colorSymbols = true;
         } else if (arg == "--renderer") {
             if (!value(v)) break;
             using Engine::Backend::Sdl::RenderDriver;

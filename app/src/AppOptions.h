@@ -29,6 +29,10 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;
+    std::optional<int> boardLevel;        // --board: the game's board instead of the showcase
+    bool colorSymbols = false;
+    int specialLevel = 0;                 // --special N with --board
+    bool curtain = false;                 // --curtain with --board
     bool help = false;
 
     // Fixed-step clock: headless runs and runs with a scripted length.

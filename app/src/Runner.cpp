@@ -4,6 +4,10 @@
 #include <sstream>
 
 #include "Audio/AudioManager.h"
+#include "Effect/EffectManager.h"
+#include "UI/ScreenViews/ScreenView_Main.h"
+#include "UI/UILauncher.h"
+#include "UI/WindowEnum.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
@@ -11,9 +15,6 @@
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Log.h"
-#include "UI/ScreenViews/ScreenView_Main.h"
-#include "UI/UILauncher.h"
-#include "UI/WindowEnum.h"
 
 namespace Tovalen::App {
 namespace Log = Plugin::Util;
@@ -32,7 +33,6 @@ constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 Runner::Runner(AppOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
-    ui_.reset();     // windows first: they listen to the client's modules
     client_.reset();  // its last save needs the key folder, reset below
     if (keyRootSet_) Plugin::Security::AESKey::SetAssetRoot({});
     if (tables_) {
@@ -84,8 +84,8 @@ bool Runner::Start() {
                 UpdateMapping();
                 break;
             case PlatformEventKind::Back:
-                // The game's back key closes the newest window; the showcase quits.
-                if (!ui_ || !ui_->Back()) app_->RequestQuit();
+                // The game's back key closes the newest window; the showcase and the board quit.
+                if (options_.showcase || options_.boardLevel || !ui_ || !ui_->Back()) app_->RequestQuit();
                 break;
             default:
                 break;
@@ -100,10 +100,15 @@ bool Runner::Start() {
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
     if (options_.showcase) showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
-    // Music waits for the client: the first track starts once it is ready.
-    Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
-                                          [] { return GameClient::Client::IsInited(); }});
-    StartClient();
+    if (options_.boardLevel) {
+        // The board alone, over its own client (no windows yet on that path).
+        if (!StartBoard()) return false;
+    } else {
+        // Music waits for the client: the first track starts once it is ready.
+        Audio::AudioManager::Create(*scene_, {*audio_, *assets_, app_->Prefs(), app_->GetRandom(),
+                                              [] { return GameClient::Client::IsInited(); }});
+        StartClient();
+    }
     Log::LogInfo("[App] " + std::string(options_.headless ? "headless" : "window") + ", renderer " +
                  renderer_->DriverName());
     return true;
@@ -120,6 +125,11 @@ void Runner::StartClient() {
     GameClient::ModLocalization::SetTables(tables_);
     GameClient::Links().Tables = tables_;
     client_ = std::make_unique<GameClient::Client>(*app_);
+    // Windows load during start-up and effects fly over them, on the framework's tweens.
+    ui_ = std::make_unique<Engine::UIManager>(*app_, *scene_, *assets_);
+    GameUI::ScreenView_Main::launchClient = !options_.showcase;
+    GameUI::UILauncher::Launch(*ui_);
+    Effect::EffectManager::Create({*scene_, *assets_, ui_->Tweens(), app_->GetRandom()});
     client_->Host.scene = scene_.get();
     client_->Host.assets = assets_.get();
     client_->PreLoad();
@@ -134,16 +144,10 @@ void Runner::StartClient() {
         client_->InitStart(ready, {});
         return;
     }
-    StartScreens();
-    // The start window runs the client's loading; it reports here when done.
-    if (auto* main = dynamic_cast<GameUI::ScreenView_Main*>(ui_->CurrentScreenView())) main->onStartDone = ready;
-}
-
-void Runner::StartScreens() {
-    ui_ = std::make_unique<Engine::UIManager>(*app_, *scene_, *assets_);
-    GameUI::UILauncher::Launch(*ui_);
-    // The main screen opens the start window, which starts the loading.
+    // The main screen opens the start window, which runs the client's
+    // loading and then hands over to the gameplay screen.
     ui_->ShowScreenView(GameUI::ToInt(GameUI::ScreenViewEnum::Main));
+    if (auto* main = dynamic_cast<GameUI::ScreenView_Main*>(ui_->CurrentScreenView())) main->onStartDone = ready;
 }
 
 void Runner::UpdateMapping() {

@@ -11,6 +11,7 @@
 #include "AppOptions.h"
 #include "Client/Client.h"
 #include "Client/Table/TableAccess.h"
+#include "BoardRun.h"
 #include "Script.h"
 #include "SdkSetup.h"
 #include "Showcase.h"
@@ -68,11 +69,11 @@ public:
     Engine::Scene& GetScene() { return *scene_; }
     Engine::App& GetApp() { return *app_; }
     GameClient::Client& GetClient() { return *client_; }
+    Engine::UIManager& GetUi() { return *ui_; }
     Engine::Backend::Sdl::SdlRenderer& Renderer() { return *renderer_; }
     Engine::Backend::Sdl::SdlPlatform& Platform() { return *platform_; }
     const Showcase& GetShowcase() const { return *showcase_; }
-    // The game's window framework; null with --showcase.
-    Engine::UIManager* Ui() const { return ui_.get(); }
+    BoardRun* Board() const { return board_.get(); }
     const FrameTiming& Timing() const { return timing_; }
     const AppOptions& Options() const { return options_; }
     Engine::Native::Desktop::DesktopSdk* Sdk() const { return sdk_.Sdk(); }
@@ -83,7 +84,7 @@ private:
     void UpdateMapping();
     void OnPause(bool paused);
     void StartClient();
-    void StartScreens();
+    bool StartBoard();  // in RunnerBoard.cpp
 
     AppOptions options_;
     std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
@@ -95,11 +96,13 @@ private:
     std::unique_ptr<Engine::Assets> assets_;  // after the renderer: releases its textures first
     std::unique_ptr<Engine::Scene> scene_;
     std::unique_ptr<Showcase> showcase_;
-    std::unique_ptr<Engine::UIManager> ui_;  // the game's screens (not with --showcase)
     std::shared_ptr<GameClient::TableAccess> tables_;  // the data tables the modules read
+    // The window framework: after the scene it draws into, before the client that opens windows.
+    std::unique_ptr<Engine::UIManager> ui_;
     // Last: it draws into the scene and loads through the assets, so it goes first.
     std::unique_ptr<GameClient::Client> client_;
     bool keyRootSet_ = false;  // --assets chose the key's folder
+    std::unique_ptr<BoardRun> board_;  // before the scene goes
     Engine::Render::DrawList list_;
     Script script_;
     SdkSetup sdk_;  // after the scene and the App: goes first, taking the SDK that holds them

@@ -41,7 +41,7 @@ if [[ $doc == "{}" ]]; then doc="{$entry}"; else doc="{$entry,${doc#\{}"; fi
 printf '%s' "$doc" | "$save" encode >"$data/AllModInfo_BackUp" || fail "encode"
 head -c 20 "$data/AllModInfo" >"$work/torn" && mv "$work/torn" "$data/AllModInfo"
 
-printf 'frames 10\nquit\n' >"$work/again.txt"
+printf 'frames 90\nquit\n' >"$work/again.txt"  # start-up loads a window a frame
 "$app" --headless --data-dir "$data" --script "$work/again.txt" >"$work/run2.log" 2>&1 || fail "second run: status $?"
 grep -q "$ready" "$work/run2.log" || fail "second run did not boot"
 grep -qF "loading the backup" "$work/run2.log" || fail "second run did not turn to the backup"

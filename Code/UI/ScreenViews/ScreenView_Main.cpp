@@ -34,7 +34,7 @@ Engine::Node* ScreenView_Main::WallpaperNode() const {
 
 void ScreenView_Main::BeginInit() {
     Client* client = Client::Inst;
-    if (!client) return;  // a framework without a game (layout checks): the wallpaper only
+    if (!client || !launchClient) return;  // a framework without a game to launch: the wallpaper only
     if (IsLoad) {
         EnterMain(false);
         return;

@@ -27,6 +27,9 @@ public:
     static constexpr std::string_view kBackdrop = "Windows/Art/Backdrop";
 
     bool IsLoad = false;  // the launch ran once
+    // Whether entering with a client launches the game. A host that runs the
+    // client's start-up itself (the engine showcase) turns it off first.
+    static inline bool launchClient = true;
 
     // Opens the gameplay screen (the player module's CheckEnterMain when it
     // is in the game, else the gameplay window directly).

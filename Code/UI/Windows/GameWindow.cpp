@@ -24,6 +24,9 @@ struct OpenPopup {
     float alpha;
 };
 std::vector<OpenPopup> popups;
+// Pop-ups popping out: reopened before the end, their close animation is
+// stopped and must give input back at once.
+std::vector<OpenPopup> closing;
 
 bool Alive(const OpenPopup& p) {
     return Engine::UIManager::Current() == p.ui && p.ui->Serial() == p.serial && p.ui->IsOpen(p.id);
@@ -49,6 +52,9 @@ void GameWindowBase::PopIn(Engine::UIWindow& window, float backdropAlpha) {
     Engine::UIManager& ui = window.Manager();
     std::erase_if(popups, [&](const OpenPopup& p) { return !Alive(p) || (p.ui == &ui && p.id == window.Id()); });
     popups.push_back({&ui, ui.Serial(), window.Id(), backdropAlpha});
+    const auto before = closing.size();
+    std::erase_if(closing, [&](const OpenPopup& p) { return p.ui == &ui && p.serial == ui.Serial() && p.id == window.Id(); });
+    if (closing.size() != before) ui.Blocker().Hide();
     Component_AlphaBG::Show(*root, backdropAlpha);
     Engine::UIExtensions::DoWindowOpen(ui, *window.Content());
 }
@@ -57,7 +63,10 @@ void GameWindowBase::PopOut(Engine::UIWindow& window, std::function<void()> hidd
     Engine::UIManager& ui = window.Manager();
     const int32_t id = window.Id();
     Engine::UIManager* uip = &ui;
+    std::erase_if(closing, [&](const OpenPopup& p) { return p.ui != &ui || p.serial != ui.Serial(); });
+    closing.push_back({&ui, ui.Serial(), id, 0});
     Engine::UIExtensions::DoWindowClose(ui, *window.Content(), [uip, id, hidden = std::move(hidden)] {
+        std::erase_if(closing, [&](const OpenPopup& p) { return p.ui == uip && p.id == id; });
         hidden();
         std::erase_if(popups, [&](const OpenPopup& p) { return !Alive(p) || (p.ui == uip && p.id == id); });
         if (popups.empty()) {

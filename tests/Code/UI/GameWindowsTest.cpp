@@ -2,8 +2,11 @@
 // the main screen view and the client's resource stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "Client/Client.h"
+#include "Client/Modules/Item/ModItem.h"
 #include "Client/ResourceDefine.h"
 #include "GameUIFixture.h"
 #include "Audio/AudioButton.h"
@@ -103,6 +106,20 @@ TEST_F(GameUIFixture, APopUpPopsInOverItsBackdropOnceAndPopsOutThroughItsCloseBu
     EXPECT_FALSE(backdrop->ActiveSelf());
 }
 
+TEST_F(GameUIFixture, APopUpReopenedWhilePoppingOutGivesInputBackAtOnce) {
+    auto* shop = ui->ShowWindow(ToInt(WindowEnum::Shop));
+    Seconds(0.5);
+    ui->CloseWindow(ToInt(WindowEnum::Shop));
+    Frames(3);
+    ASSERT_TRUE(scene.Input().IsBlocked());
+    ui->ShowWindow(ToInt(WindowEnum::Shop));
+    EXPECT_FALSE(scene.Input().IsBlocked());
+    Seconds(0.5);
+    EXPECT_TRUE(ui->IsOpen(ToInt(WindowEnum::Shop)));
+    EXPECT_NEAR(shop->Content()->LocalScale().x, 1, 1e-4);
+    EXPECT_TRUE(Component_AlphaBG::Panel()->ActiveSelf());
+}
+
 TEST_F(GameUIFixture, TheMainScreenShowsTheWallpaperAndClosesItsWindowsWhenLeft) {
     ui->AddScreenView(std::make_unique<Engine::UIScreenView>(ToInt(ScreenViewEnum::Game), std::vector<int32_t>{}));
     ASSERT_TRUE(ui->ShowScreenView(ToInt(ScreenViewEnum::Main)));
@@ -127,6 +144,26 @@ TEST_F(GameUIFixture, TheMainScreenShowsTheWallpaperAndClosesItsWindowsWhenLeft)
     EXPECT_FALSE(ui->IsOpen(ToInt(WindowEnum::Start)));
     EXPECT_FALSE(ui->IsOpen(ToInt(WindowEnum::Shop)));
     EXPECT_TRUE(ui->IsOpen(ToInt(WindowEnum::DailyReward)));
+}
+
+TEST_F(GameUIFixture, TheClientsStartUpLoadsEveryWindowWithOneProgressStepEach) {
+    GameClient::Client client(*app);
+    client.Host.scene = &scene;
+    client.PreLoad();
+    std::vector<float> progress;
+    bool ready = false;
+    client.InitStart([&] { ready = true; }, [&](float f) { progress.push_back(f); });
+    for (int i = 0; i < 200 && !ready; ++i) Frames(1);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(progress.size(), 3 * client.mods.size() + kWindows.size());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    for (const WindowEntry& e : kWindows) EXPECT_NE(ui->GetWindow(ToInt(e.id)), nullptr) << e.path;
+
+    // The economy's toast is the real one now.
+    const int before = ui->LayerNode(Engine::UILayer::Top).ChildCount();
+    client.Item->Links.ShowTip("Not enough coins");
+    EXPECT_EQ(ui->LayerNode(Engine::UILayer::Top).ChildCount(), before + 1);
 }
 
 TEST(ResourceDefine, WithoutAFrameworkEveryWindowIsReportedAtOnce) {

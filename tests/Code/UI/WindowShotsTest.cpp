@@ -13,6 +13,8 @@
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Backend/Sdl/SdlImageDecoder.h"
 #include "Tovalen/Engine/UI/UIManager.h"
+#include "UI/Components/Component_CommonTip.h"
+#include "UI/Components/Component_WaitTip.h"
 #include "UI/UILauncher.h"
 #include "UI/WindowEnum.h"
 
@@ -28,24 +30,17 @@ protected:
     void SetUp() override {
         App::AppOptions o;
         o.headless = true;
+        o.showcase = true;  // the windows one by one, without the launch
         o.driver = Engine::Backend::Sdl::RenderDriver::Software;
         o.dataDir = (scratch.Path() / "data").string();
         runner = std::make_unique<App::Runner>(o);
         ASSERT_TRUE(runner->Start());
         if (Engine::Node* showcase = runner->GetScene().Find("Showcase")) showcase->SetActive(false);
-        Engine::AssetsDef def;
-        def.renderer = &runner->Renderer();
-        def.decoder = &decoder;
-        assets = std::make_unique<Engine::Assets>(def);
-        ui = std::make_unique<Engine::UIManager>(runner->GetApp(), runner->GetScene(), *assets);
-        UILauncher::Launch(*ui);
+        // The program's own window framework, as the player gets it.
+        ui = &runner->GetUi();
         ui->ShowScreenView(ToInt(ScreenViewEnum::Main));
     }
-    void TearDown() override {
-        ui.reset();
-        assets.reset();
-        runner.reset();
-    }
+    void TearDown() override { runner.reset(); }
     // Pixels of the frame in a canvas rectangle (y down) brighter than `level` in every channel.
     static int Bright(const Engine::Render::Image& img, int x0, int y0, int x1, int y1, int level) {
         int n = 0;
@@ -59,9 +54,7 @@ protected:
 
     ::Tovalen::Testing::ScratchDir scratch;
     std::unique_ptr<App::Runner> runner;
-    Engine::Backend::Sdl::SdlImageDecoder decoder;
-    std::unique_ptr<Engine::Assets> assets;
-    std::unique_ptr<Engine::UIManager> ui;
+    Engine::UIManager* ui = nullptr;
 };
 
 TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
@@ -99,6 +92,26 @@ TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
         ui->CloseWindow(ToInt(e.id));
         runner->RunFrames(14);
     }
+}
+
+TEST_F(WindowShotsTest, TheOverlaysAreReadableOverTheScreen) {
+    ui->ShowWindow(ToInt(WindowEnum::Game));
+    Component_WaitTip::Show("Please wait...", true, false);
+    Component_CommonTip::Show("Not enough coins");
+    runner->RunFrames(6);
+    Engine::Render::Image frame;
+    ASSERT_TRUE(runner->Capture(frame));
+    if (const char* dir = std::getenv("TOVALEN_UI_SHOTS")) {
+        std::filesystem::create_directories(dir);
+        runner->Screenshot((std::filesystem::path(dir) / "Overlays.png").string());
+    }
+    // The toast's text (centre - 300 units down) and the wait tip's text and badge.
+    EXPECT_GT(Bright(frame, 240, 1200, 840, 1320, 200), 100);
+    EXPECT_GT(Bright(frame, 240, 980, 840, 1080, 200), 100);
+    const Rgb badge = PixelAt(frame, 540 / 2 - 25, (960 - 90) / 2);
+    EXPECT_GT(badge.r, 200) << ToString(badge);  // gold
+    EXPECT_GT(badge.g, 150) << ToString(badge);
+    Component_WaitTip::Hide(0);
 }
 
 }  // namespace

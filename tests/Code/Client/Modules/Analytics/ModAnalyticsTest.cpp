@@ -67,6 +67,8 @@ TEST_F(ModAnalyticsTest, FirstStartAndALaterStartReportTheLoginHistory) {
     const std::string t = std::to_string(kInstall);
     // The clock module's first daily refresh may follow at start-up.
     auto reports = Reports();
+    // The advertising module loads earlier and reports its own property.
+    std::erase_if(reports, [](const std::string& r) { return r.find("if_no_ads") != std::string::npos; });
     reports.resize(std::min<std::size_t>(reports.size(), 5));
     EXPECT_EQ(reports, (std::vector<std::string>{
                              "UserProperty,{\"register_time\":" + t + "}", "UserProperty,{\"first_login_time\":" + t + "}",

@@ -574,11 +574,15 @@ TEST(ArchiveOverSdk, CheckAndDeleteGoThroughTheBridge) {
         ASSERT_EQ(sdk.calls.back().rfind("getCloudFileMetadata(u42/AllModInfo,", 0), 0u) << sdk.calls.back();
         sdk.PostCallback(lastId(), R"({"Level":3})");
         app.RunFrames(3);
-        EXPECT_EQ(sdk.calls.back().rfind("uploadCloudFile(u42/AllModInfo," + (scratch / "u42/AllModInfo").string() +
-                                             R"(,{"Level":12},)",
-                                         0),
+        // Saving all modules follows the upload, and may report analytics.
+        std::string upload;
+        for (const auto& call : sdk.calls)
+            if (call.rfind("uploadCloudFile(", 0) == 0) upload = call;
+        EXPECT_EQ(upload.rfind("uploadCloudFile(u42/AllModInfo," + (scratch / "u42/AllModInfo").string() +
+                                   R"(,{"Level":12},)",
+                               0),
                   0u)
-            << sdk.calls.back();
+            << upload;
 
         client.Archive->DeleteArchive("", true);
         ASSERT_EQ(sdk.calls.back().rfind("deleteCloudFile(u42/AllModInfo,", 0), 0u) << sdk.calls.back();

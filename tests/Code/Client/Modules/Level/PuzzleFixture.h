@@ -125,6 +125,7 @@ struct Recorded {
     std::vector<std::pair<int32_t, Plugin::Json::JObjectPtr>> windowMsgs;
     std::vector<int32_t> buyProp;
     std::vector<int32_t> winStars, chestStars;
+    std::vector<std::string> sounds;
     int sceneRestarts = 0;
     int playCount = 0;
     bool waterTask = false;
