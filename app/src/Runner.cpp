@@ -147,7 +147,7 @@ void Runner::StartClient() {
     // The main screen opens the start window, which runs the client's
     // loading and then hands over to the gameplay screen.
     ui_->ShowScreenView(GameUI::ToInt(GameUI::ScreenViewEnum::Main));
-    if (auto* main = dynamic_cast<GameUI::ScreenView_Main*>(ui_->CurrentScreenView())) main->onStartDone = ready;
+    if (auto* main = dynamic_cast<GameUI::ScreenView_Main*>(ui_->CurrentScreenView())) main->onClientReady = ready;
 }
 
 void Runner::UpdateMapping() {

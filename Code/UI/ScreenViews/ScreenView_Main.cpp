@@ -50,13 +50,15 @@ void ScreenView_Main::BeginInit() {
     if (client->mods.empty()) client->PreLoad();
     Msg_Window_Start msg;
     msg.OnDone = [this] { OnStartDone(); };
+    msg.OnLoaded = [this] {
+        if (onClientReady) onClientReady();
+    };
     Manager().ShowWindow(ToInt(WindowEnum::Start), &msg, true, Engine::UILayer::Top);
 }
 
 void ScreenView_Main::OnStartDone() {
     if (Client* client = Client::Inst; client && client->Analytics) client->Analytics->ReportEvent("Game_Open", Plugin::Json::JObject::New());
     if (loading_) loading_->InitBackdrop();
-    if (onStartDone) onStartDone();
     EnterMain(true);
 }
 

@@ -34,8 +34,8 @@ public:
     // Opens the gameplay screen (the player module's CheckEnterMain when it
     // is in the game, else the gameplay window directly).
     std::function<void(bool isFirstEnter)> enterMain;
-    // After the start window finished, before the gameplay screen opens.
-    std::function<void()> onStartDone;
+    // When the client is ready (the start window then waits out the splash).
+    std::function<void()> onClientReady;
 
     void OnEnter(Engine::Node& backdrop) override;
     void OnLeave() override;

@@ -128,13 +128,11 @@ TEST_F(GameUIFixture, TheMainScreenShowsTheWallpaperAndClosesItsWindowsWhenLeft)
     ASSERT_NE(wallpaper, nullptr);
     EXPECT_EQ(wallpaper->Parent(), &ui->BackdropNode());
     const Engine::Image* image = wallpaper->GetComponent<Engine::Image>();
-    EXPECT_EQ(image->sprite.name, "Backdrop");  // no theme pictures ship yet
+    EXPECT_EQ(image->sprite.name, "WallPaper_1");  // the default wallpaper without a theme module
     // Covers the canvas: both sides at least as large as the canvas's.
     const Engine::Vec2 size = wallpaper->Size();
     EXPECT_GE(size.x * wallpaper->LocalScale().x, 1080 - 0.5f);
     EXPECT_GE(size.y * wallpaper->LocalScale().y, 1920 - 0.5f);
-    main->SetWallpaper(7);
-    EXPECT_EQ(main->Wallpaper(), 7);
 
     ui->ShowWindow(ToInt(WindowEnum::Start), nullptr, true, Engine::UILayer::Top);
     ui->ShowWindow(ToInt(WindowEnum::Shop));

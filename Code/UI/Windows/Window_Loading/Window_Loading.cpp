@@ -83,11 +83,12 @@ int32_t Window_Loading::Current() const {
 }
 
 std::optional<Engine::Sprite> Window_Loading::SpriteOf(int32_t wallpaperItem) const {
-    const std::string theme =
-        "Theme/WallPaper_" + std::to_string(wallpaperItem - GameClient::ToInt(GameClient::ItemType::WallPaper));
+    const std::string n = std::to_string(wallpaperItem - GameClient::ToInt(GameClient::ItemType::WallPaper));
     Engine::Assets& assets = ui_.GetAssets();
-    const bool hasTheme = assets.Exists(theme, ".svg") || assets.Exists(theme, ".png");
-    return ui_.GetSprite(hasTheme ? theme : std::string(kOwnBackdrop));
+    // A theme's full-screen picture, else the wallpaper art, else the game's own backdrop.
+    for (const std::string& path : {"Theme/WallPaper_" + n, "Image/WallPaper/WallPaper_" + n})
+        if (assets.Exists(path, ".svg") || assets.Exists(path, ".png")) return ui_.GetSprite(path);
+    return ui_.GetSprite(std::string(kOwnBackdrop));
 }
 
 void Window_Loading::SetImage(Engine::Image* image, int32_t item) {

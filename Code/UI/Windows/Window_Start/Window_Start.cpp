@@ -50,7 +50,10 @@ void Window_Start::OnLoad() {
 
 void Window_Start::OnOpen(const Engine::UIMessage* message) {
     if (Window_Loading* backdrop = Window_Loading::Inst()) backdrop->Show();
-    if (const auto* msg = Engine::MessageAs<Msg_Window_Start>(message)) onDone_ = msg->OnDone;
+    if (const auto* msg = Engine::MessageAs<Msg_Window_Start>(message)) {
+        onDone_ = msg->OnDone;
+        onLoaded_ = msg->OnLoaded;
+    }
     if (twnBegin.IsActive() || isTryClose) return;  // opened again while it runs: nothing starts twice
 
     props.actProgress = false;
@@ -95,7 +98,12 @@ void Window_Start::BeginLoading() {
         return;
     }
     Engine::UIManager* ui = &Manager();
-    client->InitStart([ui] { ui->CloseWindow(ToInt(WindowEnum::Start)); }, [this](float p) { OnProgress(p); });
+    client->InitStart(
+        [this, ui] {
+            if (auto loaded = std::move(onLoaded_)) loaded();
+            ui->CloseWindow(ToInt(WindowEnum::Start));
+        },
+        [this](float p) { OnProgress(p); });
 }
 
 void Window_Start::OnProgress(float p) {

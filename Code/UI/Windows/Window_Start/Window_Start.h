@@ -20,7 +20,8 @@
 namespace Tovalen::GameUI {
 
 struct Msg_Window_Start : Engine::UIMessage {
-    std::function<void()> OnDone;  // once, when the start window finishes
+    std::function<void()> OnDone;    // once, when the start window finishes
+    std::function<void()> OnLoaded;  // once, when the client is ready (before the splash time ends)
 };
 
 struct Props_Window_Start {
@@ -73,7 +74,7 @@ private:
     bool SplashAdDone() const;
     void SetBar(float value);
 
-    std::function<void()> onDone_;
+    std::function<void()> onDone_, onLoaded_;
     Engine::NodeHandle txtLoading;  // "LoadTip/Ing", the dots
     double startTime = 0;           // real seconds since start-up, when loading began
     Engine::Tween twnProgress, twnClose, twnDots, twnBegin;
