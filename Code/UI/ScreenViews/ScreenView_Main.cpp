@@ -7,6 +7,7 @@
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_Loading/Window_Loading.h"
 #include "UI/Windows/Window_Start/Window_Start.h"
 
@@ -46,6 +47,19 @@ void ScreenView_Main::BeginInit() {
     auto& links = GameClient::Links();
     if (!links.OpenWindow)
         links.OpenWindow = [ui](int32_t id, const Plugin::Json::JObjectPtr&) { ui->ShowWindow(id); };
+    if (!links.SendWindowMessage)
+        links.SendWindowMessage = [ui](int32_t id, const std::string& message, bool arg) {
+            if (id != ToInt(WindowEnum::Game)) return;
+            Msg_Window_Game msg;
+            if (message == "AddAction")
+                msg.msgEnum = Window_Game_MsgEnum::AddAction;
+            else if (message == "HideUI")
+                msg.msgEnum = Window_Game_MsgEnum::HideUI;
+            else if (message != "RefreshUI")
+                return;
+            msg.isRestart = arg;
+            ui->SendMessage(id, &msg);
+        };
     // The host may have pre-loaded already to hand the modules their tables.
     if (client->mods.empty()) client->PreLoad();
     Msg_Window_Start msg;

@@ -128,7 +128,7 @@ TEST_F(GameUIFixture, TheMainScreenShowsTheWallpaperAndClosesItsWindowsWhenLeft)
     ASSERT_NE(wallpaper, nullptr);
     EXPECT_EQ(wallpaper->Parent(), &ui->BackdropNode());
     const Engine::Image* image = wallpaper->GetComponent<Engine::Image>();
-    EXPECT_EQ(image->sprite.name, "WallPaper_1");  // the default wallpaper without a theme module
+    EXPECT_EQ(image->sprite.name, "WallPaper_Bg_1");  // the default wallpaper without a theme module
     // Covers the canvas: both sides at least as large as the canvas's.
     const Engine::Vec2 size = wallpaper->Size();
     EXPECT_GE(size.x * wallpaper->LocalScale().x, 1080 - 0.5f);

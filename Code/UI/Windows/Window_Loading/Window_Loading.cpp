@@ -85,8 +85,8 @@ int32_t Window_Loading::Current() const {
 std::optional<Engine::Sprite> Window_Loading::SpriteOf(int32_t wallpaperItem) const {
     const std::string n = std::to_string(wallpaperItem - GameClient::ToInt(GameClient::ItemType::WallPaper));
     Engine::Assets& assets = ui_.GetAssets();
-    // A theme's full-screen picture, else the wallpaper art, else the game's own backdrop.
-    for (const std::string& path : {"Theme/WallPaper_" + n, "Image/WallPaper/WallPaper_" + n})
+    // The wallpaper's full-screen picture, else the game's own backdrop.
+    for (const std::string& path : {"Theme/WallPaper/WallPaper_Bg_" + n})
         if (assets.Exists(path, ".svg") || assets.Exists(path, ".png")) return ui_.GetSprite(path);
     return ui_.GetSprite(std::string(kOwnBackdrop));
 }

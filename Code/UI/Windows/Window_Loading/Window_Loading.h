@@ -54,9 +54,8 @@ public:
     int32_t OverlayWallpaper() const { return overlayItem_; }
     bool IsFading() const { return fade_.IsActive(); }
 
-    // The picture of a wallpaper item (6000 + n): "Theme/WallPaper_<n>" when
-    // the theme ships it, else "Image/WallPaper/WallPaper_<n>", else the
-    // game's own dusky backdrop.
+    // The picture of a wallpaper item (6000 + n):
+    // "Theme/WallPaper/WallPaper_Bg_<n>", else the game's own dusky backdrop.
     std::optional<Engine::Sprite> SpriteOf(int32_t wallpaperItem) const;
 
 private:
