@@ -92,13 +92,18 @@ void Window_Start::BeginLoading() {
     startTime = Now();
     props.actProgress = true;
     Commit();
-    Client* client = Client::Inst;
-    if (!client) {
-        Client::LogError("[Window_Start] no client to load");
-        return;
+    if (!load) {
+        Client* client = Client::Inst;
+        if (!client) {
+            Client::LogError("[Window_Start] no client to load");
+            return;
+        }
+        load = [client](std::function<void()> onDone, std::function<void(float)> onProgress) {
+            client->InitStart(std::move(onDone), std::move(onProgress));
+        };
     }
     Engine::UIManager* ui = &Manager();
-    client->InitStart(
+    load(
         [this, ui] {
             if (auto loaded = std::move(onLoaded_)) loaded();
             ui->CloseWindow(ToInt(WindowEnum::Start));

@@ -50,6 +50,8 @@ public:
     // advertising module when it is in the game; tests replace them.
     std::function<bool()> isShowSplashAd;
     std::function<bool()> isRemoveAd;
+    // Runs the loading: the client's InitStart unless replaced (tests).
+    std::function<void(std::function<void()> onDone, std::function<void(float)> onProgress)> load;
 
     // Loading finished (the client is ready) / the window finished.
     bool IsTryClose() const { return isTryClose; }
