@@ -103,6 +103,7 @@ void Window_Start::BeginLoading() {
         };
     }
     Engine::UIManager* ui = &Manager();
+    loadingBegun_ = true;
     load(
         [this, ui] {
             if (auto loaded = std::move(onLoaded_)) loaded();
@@ -128,6 +129,13 @@ void Window_Start::Close() {
         return;
     }
     if (isTryClose) return;
+    if (!loadingBegun_) {
+        // Closed before loading began (the main screen was left): nothing to wait for.
+        twnBegin.Kill();
+        twnDots.Kill();
+        GameWindow::Close();
+        return;
+    }
     twnProgress.Kill();
     isTryClose = true;
     const double minimum = SplashAdDone() ? kShortSplash : kLongSplash;

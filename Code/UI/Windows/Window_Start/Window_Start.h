@@ -83,6 +83,7 @@ private:
     bool isTryClose = false;
     bool isDoClose = false;
     bool subscribed_ = false;
+    bool loadingBegun_ = false;
 };
 
 }  // namespace Tovalen::GameUI
