@@ -44,6 +44,13 @@ Window_Game::~Window_Game() {
     Subscribe(false);
     if (countDownSet_ && Client::Inst && Client::Inst->System)
         Client::Inst->System->RemoveUpdateTimer(1, GameClient::TimerAction::Of(this, "CountDownTimer", {}));
+    // The board animates on the framework's tweens, which go with the
+    // framework: it goes now, not with the scene later.
+    if (IsLoaded())
+        if (Engine::Node* board = GetScene().Resolve(board_)) {
+            GetScene().Destroy(*board);
+            GetScene().FlushDestroyed();
+        }
 }
 
 Game::GameManager* Window_Game::Board() const {
@@ -396,18 +403,17 @@ void Window_Game::ShowMainTween() {
         1.0 / 60,
         [this] {
             TryShowCurtainUnlockWindow();
-            auto waitCurtain = std::make_shared<std::function<void()>>();
-            *waitCurtain = [this, waitCurtain] {
-                if (Manager().IsOpen(ToInt(WindowEnum::CurtainUnlock)) ||
-                    Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
-                    twnQueue = Manager().Tweens().DelayedCall(0.1, [waitCurtain] { (*waitCurtain)(); }, true);
-                    return;
-                }
-                if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
-            };
-            (*waitCurtain)();
+            QueueAfterCurtain();
         },
         true);
+}
+
+void Window_Game::QueueAfterCurtain() {
+    if (Manager().IsOpen(ToInt(WindowEnum::CurtainUnlock)) || Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
+        twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterCurtain(); }, true);
+        return;
+    }
+    if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
 }
 
 void Window_Game::ShowWinStreakTip() {

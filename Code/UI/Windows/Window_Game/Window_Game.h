@@ -88,6 +88,7 @@ private:
     void CountDownTimer();
     void TryShowCurtainUnlockWindow();
     void ShowMainTween();
+    void QueueAfterCurtain();  // waits while the queue's windows are open
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);

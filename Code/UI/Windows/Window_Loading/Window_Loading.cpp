@@ -86,8 +86,8 @@ std::optional<Engine::Sprite> Window_Loading::SpriteOf(int32_t wallpaperItem) co
     const std::string n = std::to_string(wallpaperItem - GameClient::ToInt(GameClient::ItemType::WallPaper));
     Engine::Assets& assets = ui_.GetAssets();
     // The wallpaper's full-screen picture, else the game's own backdrop.
-    for (const std::string& path : {"Theme/WallPaper/WallPaper_Bg_" + n})
-        if (assets.Exists(path, ".svg") || assets.Exists(path, ".png")) return ui_.GetSprite(path);
+    const std::string path = "Theme/WallPaper/WallPaper_Bg_" + n;
+    if (assets.Exists(path, ".svg") || assets.Exists(path, ".png")) return ui_.GetSprite(path);
     return ui_.GetSprite(std::string(kOwnBackdrop));
 }
 
