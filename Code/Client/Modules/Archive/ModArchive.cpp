@@ -65,10 +65,14 @@ const ArchiveCloud& ModArchive::Cloud() {
 }
 
 void ModArchive::ClearUserId() {
-    if (hooks_.clearUserId) hooks_.clearUserId();
+    if (hooks_.clearUserId) return hooks_.clearUserId();
+    if (Client::Inst != nullptr && Client::Inst->Login != nullptr) Client::Inst->Login->SetUserID("");
 }
 
-int32_t ModArchive::UnlockedLevel() const { return hooks_.unlockedLevel ? hooks_.unlockedLevel() : 0; }
+int32_t ModArchive::UnlockedLevel() const {
+    if (hooks_.unlockedLevel) return hooks_.unlockedLevel();
+    return Client::Inst != nullptr && Client::Inst->Level != nullptr ? Client::Inst->Level->UnlockedLevel : 0;
+}
 
 std::string ModArchive::FullPath(const std::string& name) const {
     const std::optional<fs::path> path = Folder().PathOf(name);
@@ -87,7 +91,14 @@ bool ModArchive::IsPlainName(std::string_view name) {
 }
 
 std::string ModArchive::UserID() const {
-    std::string id = hooks_.userId ? hooks_.userId() : std::string();
+    // The sign-in module names the folder: the id itself when it is a plain
+    // name, else its digest, so an outside id never becomes a path as is.
+    std::string id;
+    if (hooks_.userId) {
+        id = hooks_.userId();
+    } else if (Client::Inst != nullptr && Client::Inst->Login != nullptr) {
+        id = Client::Inst->Login->UserFolderName();
+    }
     if (id.empty() || IsPlainName(id)) return id;
     if (id != refusedId_) {
         refusedId_ = id;
@@ -214,8 +225,10 @@ void ModArchive::HideTip() const {
 
 void ModArchive::DeleteArchive(const std::string& userID, bool isAll) {
     if (!isAll) {
+        // The folder is named as sign-in names it, so an id that is no plain
+        // name finds its digest folder instead of being refused.
         const std::string id = WithoutSpaces(userID);
-        if (!id.empty()) DeleteUserFolder(id);
+        if (!id.empty()) DeleteUserFolder(ModLogin::FolderNameOf(id));
         return;
     }
     ShowTip(Localize("Deleting your account..."));

@@ -28,8 +28,9 @@ class DataFolder;
 namespace Tovalen::GameClient {
 
 // What the archive needs from sign-in, the level module and the waiting
-// tip, and a localisation in place of the client's. The defaults: nobody
-// signed in, level 0, the client's localisation, the tip only logged.
+// tip, and a localisation in place of the client's. An entry left empty
+// goes to the client's module: ModLogin's UserFolderName and SetUserID(""),
+// ModLevel's UnlockedLevel, ModLocalization; the tip is only logged.
 struct ArchiveHooks {
     std::function<std::string()> userId;        // empty: not signed in
     std::function<void()> clearUserId;          // signs the player out locally

@@ -100,8 +100,9 @@ void ModLogin::SetEmail(std::string_view email) { WriteText("Email", WithoutSpac
 std::string ModLogin::NickName() { return ReadText("NickName", nickName_); }
 void ModLogin::SetNickName(std::string_view name) { WriteText("NickName", std::string(name), nickName_); }
 
-std::string ModLogin::UserFolderName() {
-    const std::string id = UserID();
+std::string ModLogin::UserFolderName() { return FolderNameOf(UserID()); }
+
+std::string ModLogin::FolderNameOf(const std::string& id) {
     const bool plain = !id.empty() && id != "." && id != ".." && id.size() <= 128 &&
                        std::all_of(id.begin(), id.end(), [](char c) {
                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

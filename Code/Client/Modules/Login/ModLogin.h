@@ -49,6 +49,8 @@ public:
     // '.', '_' and '-' only (and is not "." or ".."), else the MD5 digest
     // of it. A signed-in id is outside input and never becomes a path as is.
     std::string UserFolderName();
+    // The same rule for any id.
+    static std::string FolderNameOf(const std::string& id);
 
     void SignIn(LoginType type, std::function<void(bool)> onDone);
     void SignOut(std::function<void(bool)> onDone, std::function<void()> onPreDone);

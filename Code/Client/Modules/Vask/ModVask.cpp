@@ -3,11 +3,28 @@
 #include <utility>
 
 #include "Client/Client.h"
+#include "Client/Modules/Config/ModConfig.h"
 #include "Client/Modules/Vask/VaskBackClick.h"
 #include "Client/Modules/Vask/VaskBridgeReceiver.h"
 #include "Tovalen/Engine/Native/Platform.h"
 
 namespace Tovalen::GameClient {
+
+// The configuration module's view of the SDK: remote keys and the
+// "Config.Update" pushes, as text.
+class ModVask::RemoteConfig final : public IRemoteConfig {
+public:
+    explicit RemoteConfig(ModVask& vask) : vask_(vask) {}
+    std::string GetConfig(const std::string& key) override { return vask_.GetConfig(key); }
+    void RegisterEvent(const std::string& eventName, std::function<void(const std::string&)> fn) override {
+        vask_.RegisterEvent(eventName, VaskListener::Of(this, eventName, [fn = std::move(fn)](const Plugin::Json::JObjectPtr& content) {
+                                if (content) fn(content->ToString());
+                            }));
+    }
+
+private:
+    ModVask& vask_;
+};
 
 using Engine::Native::Arg;
 using Plugin::Json::JObject;
@@ -66,6 +83,9 @@ void ModVask::PreLoad(Callback onDone) {
     native.SetReceiver(&VaskBridgeReceiver::Instance());
     native.CallVoid("setCallback", {Arg(std::make_shared<AndroidBridge>())});
     backClick_ = std::make_unique<VaskBackClick>(app);
+    // Before the data stage, where the configuration registers for pushes.
+    remoteConfig_ = std::make_unique<RemoteConfig>(*this);
+    if (Client::Inst && Client::Inst->Config) Client::Inst->Config->SetRemote(remoteConfig_.get());
     IModBase::PreLoad(std::move(onDone));
 }
 

@@ -103,8 +103,10 @@ private:
     void ShowAds(const char* method, const std::string& placement, const JObjectPtr* info, VaskCallback start,
                  VaskCallback finish, VaskCallback click);
 
+    class RemoteConfig;
     Engine::App* app_ = nullptr;
     std::unique_ptr<VaskBackClick> backClick_;
+    std::unique_ptr<RemoteConfig> remoteConfig_;
 };
 
 }  // namespace Tovalen::GameClient

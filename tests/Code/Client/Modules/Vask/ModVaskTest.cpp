@@ -145,6 +145,17 @@ TEST_F(ModVaskTest, PreLoadHandsOverTheProxyAndInitHoldsStartUpForTheAnswer) {
     EXPECT_TRUE(probe.configBeforeInfo);
 }
 
+TEST_F(ModVaskTest, RemoteKeysAndLaterConfigPushesReachTheConfiguration) {
+    ASSERT_TRUE(env.Boot());
+    ASSERT_NE(Client::Inst->Config->Remote(), nullptr) << "installed before the data stage";
+    env.sdk->strings["getConfig"] = "7";
+    EXPECT_EQ(Client::Inst->Config->Remote()->GetConfig("rate_open"), "7");
+    env.sdk->strings["getConfig"] = "";  // no server value: the pushed one shows
+    env.sdk->PostEvent("Config.Update", R"({"rate_open":11})");
+    env.app->RunFrames(2);
+    EXPECT_EQ(Client::Inst->Config->rate_open, 11);
+}
+
 TEST_F(ModVaskTest, AnInitAnswerThatIsNoObjectStillLetsStartUpGoOn) {
     env.sdk->initAnswer = "oops";
     EXPECT_TRUE(env.Boot());
