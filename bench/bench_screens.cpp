@@ -83,7 +83,7 @@ void BM_GameplayFrameDuringAPour(benchmark::State& state) {
             state.SkipWithError("the gameplay screen did not open");
             return;
         }
-        runner.RunSeconds(0.5);
+        runner.RunSeconds(4);  // the first entry's interstitial closes by itself headless
         GameClient::ModGame* game = runner.GetClient().Game;
         int frames = 0;
         for (auto _ : state) {

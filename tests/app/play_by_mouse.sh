@@ -14,8 +14,10 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "skip: Xvfb did not start"; exit 77; }
 export DISPLAY=:$(cat "$work/display")
 
+# No interstitial at the first entry: in a window it waits for a click on its close button.
+printf '{"ads": {"interReady": false}}' >"$work/sdk.json"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  timeout 40 "$app" --data-dir "$work/data" --ui-dump "$work/ui.json" >"$work/run.log" 2>&1 &
+  timeout 40 "$app" --data-dir "$work/data" --sdk-config "$work/sdk.json" --ui-dump "$work/ui.json" >"$work/run.log" 2>&1 &
 run=$!
 window=""
 for _ in $(seq 100); do

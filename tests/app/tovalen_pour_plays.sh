@@ -17,7 +17,8 @@ board=UIRoot/Bottom/Window_Game/Content/Board/Main
 cat >"$work/play.txt" <<SCRIPT
 wait 1
 screenshot $work/loading.png
-wait 8
+# The splash time, then the first entry's interstitial (closed by itself headless after 3 s).
+wait 12
 tap-node $board/1
 wait 0.3
 tap-node $board/0

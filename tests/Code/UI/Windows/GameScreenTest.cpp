@@ -25,7 +25,7 @@ protected:
         o.dataDir = (scratch->Path() / "data").string();
         runner = new App::Runner(o);
         ASSERT_TRUE(runner->Start());
-        runner->RunSeconds(9);  // the start window's splash time, then the gameplay screen
+        runner->RunSeconds(13);  // the splash time, the gameplay screen, the first entry's interstitial
     }
     static void TearDownTestSuite() {
         delete runner;
