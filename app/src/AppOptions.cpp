@@ -78,6 +78,7 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
 const char* UsageText() {
     return "usage: tovalen-pour [options]\n"
            "  --headless            no display: off-screen rendering, virtual clock\n"
+           "  --showcase            the engine showcase instead of the game\n"
            "  --data-dir DIR        saved state folder\n"
            "  --assets DIR          the assets folder\n"
            "  --tables FILE         the data tables (default: the build's game.db)\n"
@@ -118,7 +119,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (arg == "--headless") {
+        if (arg == "--showcase") {
+            o.showcase = true;
+        } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;

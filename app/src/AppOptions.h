@@ -12,6 +12,7 @@ namespace Tovalen::App {
 
 struct AppOptions {
     bool headless = false;
+    bool showcase = false;  // the engine showcase instead of the game's screens
     std::string dataDir;                  // empty: the platform's data folder
     std::string assetsDir;                // empty: TOVALEN_ASSETS or the source tree's
     std::string tablesFile;               // empty: the build's game.db

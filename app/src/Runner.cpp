@@ -5,7 +5,9 @@
 
 #include "Audio/AudioManager.h"
 #include "Effect/EffectManager.h"
+#include "UI/ScreenViews/ScreenView_Main.h"
 #include "UI/UILauncher.h"
+#include "UI/WindowEnum.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
@@ -82,7 +84,8 @@ bool Runner::Start() {
                 UpdateMapping();
                 break;
             case PlatformEventKind::Back:
-                app_->RequestQuit();  // neither the showcase nor the board has anything to go back to
+                // The game's back key closes the newest window; the showcase and the board quit.
+                if (options_.showcase || options_.boardLevel || !ui_ || !ui_->Back()) app_->RequestQuit();
                 break;
             default:
                 break;
@@ -96,7 +99,7 @@ bool Runner::Start() {
     assetsDef.renderer = renderer_.get();
     assetsDef.decoder = &decoder_;
     assets_ = std::make_unique<Engine::Assets>(assetsDef);
-    showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
+    if (options_.showcase) showcase_ = std::make_unique<Showcase>(*scene_, *assets_);
     if (options_.boardLevel) {
         // The board alone, over its own client (no windows yet on that path).
         if (!StartBoard()) return false;
@@ -124,6 +127,7 @@ void Runner::StartClient() {
     client_ = std::make_unique<GameClient::Client>(*app_);
     // Windows load during start-up and effects fly over them, on the framework's tweens.
     ui_ = std::make_unique<Engine::UIManager>(*app_, *scene_, *assets_);
+    GameUI::ScreenView_Main::launchClient = !options_.showcase;
     GameUI::UILauncher::Launch(*ui_);
     Effect::EffectManager::Create({*scene_, *assets_, ui_->Tweens(), app_->GetRandom()});
     client_->Host.scene = scene_.get();
@@ -132,12 +136,18 @@ void Runner::StartClient() {
     client_->Item->Tables = tables_.get();
     client_->Icon->Tables = tables_.get();
     client_->Icon->Assets = assets_.get();
-    client_->InitStart(
-        [this] {
-            Log::LogInfo("[App] client ready after " + std::to_string(client_->InitProgress) + " of " +
-                         std::to_string(static_cast<int>(client_->TotalProgress)) + " start-up steps");
-        },
-        {});
+    auto ready = [this] {
+        Log::LogInfo("[App] client ready after " + std::to_string(client_->InitProgress) + " of " +
+                     std::to_string(static_cast<int>(client_->TotalProgress)) + " start-up steps");
+    };
+    if (options_.showcase) {
+        client_->InitStart(ready, {});
+        return;
+    }
+    // The main screen opens the start window, which runs the client's
+    // loading and then hands over to the gameplay screen.
+    ui_->ShowScreenView(GameUI::ToInt(GameUI::ScreenViewEnum::Main));
+    if (auto* main = dynamic_cast<GameUI::ScreenView_Main*>(ui_->CurrentScreenView())) main->onClientReady = ready;
 }
 
 void Runner::UpdateMapping() {
@@ -213,7 +223,16 @@ bool Runner::Screenshot(const std::string& path, int width, int height) {
 
 std::string Runner::UiDump() const {
     Plugin::Json::JObjectPtr dump = Engine::DumpUi(*scene_);
-    dump->Set("windows", Plugin::Json::JArray::New());  // no window framework on the showcase
+    Plugin::Json::JArrayPtr windows = Plugin::Json::JArray::New();
+    if (ui_)
+        for (int32_t id : ui_->RegisteredIds())
+            if (Engine::UIWindow* w = ui_->GetWindow(id); w && w->IsShown()) {
+                Plugin::Json::JObjectPtr entry = Plugin::Json::JObject::New();
+                entry->Set("id", Plugin::Json::JToken::Create(id));
+                entry->Set("name", Plugin::Json::JToken::Create(w->Name()));
+                windows->Add(entry);
+            }
+    dump->Set("windows", windows);
     return dump->ToFormatString();
 }
 

@@ -37,6 +37,7 @@ struct DataDirCleanup {
 AppOptions Headless(RenderDriver driver) {
     AppOptions o;
     o.headless = true;
+    o.showcase = true;
     o.driver = driver;
     o.dataDir = DataDir();
     return o;

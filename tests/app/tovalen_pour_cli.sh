@@ -31,14 +31,14 @@ expect missing-script 2 "cannot read" -- --headless --script "$work/none.txt"
 # Headless runs need no display or sound card.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 printf 'tap-node Showcase/TapButton\nframes 2\n' >"$work/tap.txt"
-expect scripted-run 0 "frames drawn on software" -- --headless --data-dir "$work/data" --script "$work/tap.txt" \
+expect scripted-run 0 "frames drawn on software" -- --headless --showcase --data-dir "$work/data" --script "$work/tap.txt" \
   --screenshot "$work/end.png" --screenshot-size 270x480 --ui-dump "$work/ui.json"
 # PNG width and height: big-endian words at bytes 16 and 20.
 size=$(od -An -tu1 -j16 -N8 "$work/end.png" 2>/dev/null | awk '{print $3*256+$4 "x" $7*256+$8}')
 [[ $size == 270x480 ]] || { failed=$((failed + 1)); echo "FAIL screenshot size: [$size]"; }
 grep -q '"Taps: 1"' "$work/ui.json" || { failed=$((failed + 1)); echo "FAIL ui dump: no \"Taps: 1\""; }
 printf 'frames 1\ntap-node Showcase/Nothing\n' >"$work/miss.txt"
-expect missing-node 1 "line 2: no visible node at 'Showcase/Nothing'" -- --headless --data-dir "$work/data" \
+expect missing-node 1 "line 2: no visible node at 'Showcase/Nothing'" -- --headless --showcase --data-dir "$work/data" \
   --script "$work/miss.txt"
 
 ((failed == 0)) || exit 1

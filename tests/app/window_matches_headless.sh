@@ -20,10 +20,10 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 # suppressions); address and UB checks stay on.
 DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  "$app" --frames 3 --data-dir "$work/data" --screenshot "$work/window.png" >"$work/window.log" 2>&1 ||
+  "$app" --showcase --frames 3 --data-dir "$work/data" --screenshot "$work/window.png" >"$work/window.log" 2>&1 ||
   { echo "FAIL window run:"; cat "$work/window.log"; exit 1; }
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  "$app" --headless --frames 3 --data-dir "$work/data" --screenshot "$work/headless.png" >"$work/headless.log" 2>&1 ||
+  "$app" --headless --showcase --frames 3 --data-dir "$work/data" --screenshot "$work/headless.png" >"$work/headless.log" 2>&1 ||
   { echo "FAIL headless run:"; cat "$work/headless.log"; exit 1; }
 grep -q "renderer opengles2" "$work/window.log" || echo "note: the window did not use GLES2: $(cat "$work/window.log")"
 

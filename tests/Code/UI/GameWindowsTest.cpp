@@ -56,7 +56,7 @@ TEST_F(GameUIFixture, EveryWindowLoadsFromItsShippedLayoutWithEveryBindingInPlac
         Engine::UIWindow* w = ui->GetWindow(ToInt(e.id));
         ASSERT_NE(w, nullptr) << e.path;
         EXPECT_EQ(w->Report().Count(), 0u) << e.path;
-        const Engine::Node* title = w->Root()->Find(e.id == WindowEnum::Game ? "Content/Top/Level" : "Content/Title");
+        const Engine::Node* title = w->Root()->Find(e.id == WindowEnum::Game ? "Content/Top/Level/Text" : "Content/Title");
         ASSERT_NE(title, nullptr) << e.path;
         EXPECT_FALSE(title->GetComponent<Engine::Text>()->GetText().empty()) << e.path;
         const std::string closePath = Testing::CloseButtonPath(e.id);
@@ -127,15 +127,14 @@ TEST_F(GameUIFixture, TheMainScreenShowsTheWallpaperAndClosesItsWindowsWhenLeft)
     auto* main = static_cast<ScreenView_Main*>(ui->CurrentScreenView());
     Engine::Node* wallpaper = main->WallpaperNode();
     ASSERT_NE(wallpaper, nullptr);
-    EXPECT_EQ(wallpaper->Parent(), &ui->BackdropNode());
+    ASSERT_NE(wallpaper->Parent(), nullptr);
+    EXPECT_EQ(wallpaper->Parent()->Parent(), &ui->BackdropNode());
     const Engine::Image* image = wallpaper->GetComponent<Engine::Image>();
-    EXPECT_EQ(image->sprite.name, "Backdrop");  // no theme pictures ship yet
+    EXPECT_EQ(image->sprite.name, "WallPaper_Bg_1");  // the default wallpaper without a theme module
     // Covers the canvas: both sides at least as large as the canvas's.
     const Engine::Vec2 size = wallpaper->Size();
     EXPECT_GE(size.x * wallpaper->LocalScale().x, 1080 - 0.5f);
     EXPECT_GE(size.y * wallpaper->LocalScale().y, 1920 - 0.5f);
-    main->SetWallpaper(7);
-    EXPECT_EQ(main->Wallpaper(), 7);
 
     ui->ShowWindow(ToInt(WindowEnum::Start), nullptr, true, Engine::UILayer::Top);
     ui->ShowWindow(ToInt(WindowEnum::Shop));

@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         App::AppOptions o;
         o.headless = true;
+        o.showcase = true;  // the windows one by one, without the launch
         o.driver = Engine::Backend::Sdl::RenderDriver::Software;
         o.dataDir = (scratch.Path() / "data").string();
         runner = std::make_unique<App::Runner>(o);
@@ -73,7 +74,7 @@ TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
             runner->Screenshot((std::filesystem::path(dir) / (std::string(e.path.substr(8)) + ".png")).string());
         }
         if (e.id == WindowEnum::Game) {
-            EXPECT_GT(Bright(frame, 340, 0, 740, 220, 200), 100);  // "LEVEL 1" in the top bar
+            EXPECT_GT(Bright(frame, 340, 330, 740, 480, 200), 100);  // "LEVEL 1" above the board
         } else if (start) {
             EXPECT_GT(Bright(frame, 100, 500, 980, 800, 200), 500);  // the game's name
         } else {

@@ -35,6 +35,7 @@ protected:
         data_ = std::filesystem::temp_directory_path() / ("tovalen_sdk_shots_" + std::to_string(getpid()));
         AppOptions o;
         o.headless = true;
+        o.showcase = true;  // a still picture under the overlays
         o.driver = GetParam();
         o.dataDir = data_.string();
         runner_ = std::make_unique<Runner>(o);

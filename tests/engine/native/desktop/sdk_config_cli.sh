@@ -33,7 +33,7 @@ expect good 0 "frames drawn" -- --headless --data-dir "$work/data" --sdk-config 
 # The splash advert of a behaviour file, through the booted client, in the screenshot.
 printf '{"ads": {"splash": true, "splashDelay": 0, "splashSeconds": 3}}' >"$work/splash.json"
 expect splash 0 "client ready" -- --headless --data-dir "$work/splash" --sdk-config "$work/splash.json" \
-  --seconds 1 --screenshot "$work/splash.png" --ui-dump "$work/splash-ui.json"
+  --seconds 1.5 --screenshot "$work/splash.png" --ui-dump "$work/splash-ui.json"
 grep -q '"call":"adShow".*"Type":"Splash"' "$work/splash/sdk-log.jsonl" || { failed=$((failed + 1)); echo "FAIL splash: not in the call log"; }
 grep -q '"Starts in' "$work/splash-ui.json" || { failed=$((failed + 1)); echo "FAIL splash: no countdown in the UI dump"; }
 [[ -s $work/splash.png ]] || { failed=$((failed + 1)); echo "FAIL splash: no screenshot"; }

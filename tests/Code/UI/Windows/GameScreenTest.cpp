@@ -1,0 +1,157 @@
+// The gameplay screen over the booted game (the program in-process,
+// headless): the move slider's stars, the hard-level title, the restart
+// button against a win streak, Faucet mode and the bars, and an opening
+// while open that only refreshes.
+#include <gtest/gtest.h>
+
+#include "../../../engine/backend/sdl/SdlTestSupport.h"
+#include "Client/Modules/Bag/BagItemInfo.h"
+#include "Game/GameManager.h"
+#include "Runner.h"
+#include "TestSupport.h"
+#include "UI/WindowEnum.h"
+#include "UI/Windows/Window_Game/Window_Game.h"
+
+namespace Tovalen::GameUI {
+namespace {
+
+class GameScreenTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch = new ::Tovalen::Testing::ScratchDir();
+        App::AppOptions o;
+        o.headless = true;
+        o.driver = Engine::Backend::Sdl::RenderDriver::Software;
+        o.dataDir = (scratch->Path() / "data").string();
+        runner = new App::Runner(o);
+        ASSERT_TRUE(runner->Start());
+        runner->RunSeconds(13);  // the splash time, the gameplay screen, the first entry's interstitial
+    }
+    static void TearDownTestSuite() {
+        delete runner;
+        runner = nullptr;
+        delete scratch;
+        scratch = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(runner, nullptr);
+        window = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsShown());
+        game = runner->GetClient().Game;
+        level = runner->GetClient().Level;
+    }
+    void Refresh(bool isRestart) {
+        Msg_Window_Game msg;
+        msg.isRestart = isRestart;
+        runner->GetUi().SendMessage(ToInt(WindowEnum::Game), &msg);
+    }
+
+    static inline ::Tovalen::Testing::ScratchDir* scratch = nullptr;
+    static inline App::Runner* runner = nullptr;
+    Window_Game* window = nullptr;
+    GameClient::ModGame* game = nullptr;
+    GameClient::ModLevel* level = nullptr;
+};
+
+TEST_F(GameScreenTest, TheFirstOpeningShowsLevelOneOnItsBoard) {
+    EXPECT_EQ(window->props.txtLevel, "LEVEL 1");
+    EXPECT_TRUE(window->props.actLevel);
+    EXPECT_TRUE(window->props.actProgress);
+    ASSERT_NE(window->Board(), nullptr);
+    EXPECT_FALSE(window->Board()->tubes.empty());
+    EXPECT_EQ(window->props.txtOperationNumber, std::to_string(game->CurrentOperationNumber));
+}
+
+TEST_F(GameScreenTest, StarMarksLightByMovesLeft) {
+    const int budget = game->OperationNumber, left = game->CurrentOperationNumber;
+    struct Case {
+        int left;
+        bool second, third, operation;
+    };
+    for (const Case& c : {Case{12, true, true, true}, Case{7, true, false, true}, Case{4, false, false, true},
+                          Case{0, false, false, false}}) {
+        SCOPED_TRACE(c.left);
+        game->OperationNumber = 20;
+        game->CurrentOperationNumber = c.left;
+        runner->GetClient().Event->SendEvent(GameClient::EventEnum::RefreshSlider);
+        EXPECT_EQ(window->StarLit(1), c.second);
+        EXPECT_EQ(window->StarLit(2), c.third);
+        EXPECT_EQ(window->props.actOperation, c.operation);
+        EXPECT_EQ(window->props.txtOperationNumber, std::to_string(c.left));
+        runner->RunSeconds(0.55);
+        EXPECT_NEAR(window->props.sliProgress, c.left / 20.0f, 1e-3) << "the slider runs to moves left / budget";
+    }
+    game->OperationNumber = budget;
+    game->CurrentOperationNumber = left;
+    Refresh(true);
+}
+
+TEST_F(GameScreenTest, HardLevelsShowTheirTitleAndPlayTheirAnimation) {
+    const int now = level->NowLevel;
+    for (auto [n, hard] : {std::pair{13, true}, std::pair{14, false}, std::pair{19, true}, std::pair{12, false}}) {
+        SCOPED_TRACE(n);
+        level->NowLevel = n;
+        Refresh(false);
+        EXPECT_EQ(window->props.actLevelBK, hard);
+        EXPECT_EQ(window->IsHardLevelPlaying(), hard);
+        EXPECT_EQ(window->props.txtLevel, "LEVEL " + std::to_string(n));
+    }
+    level->NowLevel = now;
+    Refresh(false);
+}
+
+TEST_F(GameScreenTest, RestartWithAStreakAsksFirstAndWithoutAMoveDoesNothing) {
+    const int unlocked = level->UnlockedLevel;
+    level->UnlockedLevel = 10000;  // the streak is unlocked
+    game->WinStreak = 3;
+    game->GameActions.clear();
+    const int restarts = game->RefreshCount;
+    window->BtnRefresh();
+    EXPECT_FALSE(runner->GetUi().IsOpen(ToInt(WindowEnum::WinStreakConfirm)));
+    EXPECT_EQ(game->RefreshCount, restarts);
+    game->GameActions.push_back({});
+    window->BtnRefresh();
+    EXPECT_TRUE(runner->GetUi().IsOpen(ToInt(WindowEnum::WinStreakConfirm)));
+    EXPECT_EQ(game->RefreshCount, restarts) << "the confirmation restarts, not the button";
+    runner->GetUi().CloseWindow(ToInt(WindowEnum::WinStreakConfirm));
+    runner->RunSeconds(0.5);
+    game->GameActions.clear();
+    game->WinStreak = 0;
+    level->UnlockedLevel = unlocked;
+    Refresh(true);
+}
+
+TEST_F(GameScreenTest, FaucetModeHidesBothBarsUntilCancelled) {
+    runner->GetClient().Bag->AddItem(GameClient::ItemEnum::Faucet, 1, "Main");
+    Refresh(true);
+    ASSERT_TRUE(window->props.actBtnFaucet);
+    window->BtnFaucet();
+    EXPECT_TRUE(window->props.actFaucet);
+    EXPECT_FALSE(window->props.actTop);
+    EXPECT_FALSE(window->props.actBottom);
+    EXPECT_TRUE(window->Board()->isUseFaucet);
+    window->BtnCancelFaucet();
+    EXPECT_FALSE(window->props.actFaucet);
+    EXPECT_TRUE(window->props.actTop);
+    EXPECT_TRUE(window->props.actBottom);
+    EXPECT_FALSE(window->Board()->isUseFaucet);
+}
+
+TEST_F(GameScreenTest, OpeningWhileOpenOnlyRefreshes) {
+    game->CurrentOperationNumber -= 1;  // as a pour would
+    const int left = game->CurrentOperationNumber;
+    Game::GameManager* board = window->Board();
+    runner->GetUi().ShowWindow(ToInt(WindowEnum::Game));
+    EXPECT_EQ(game->CurrentOperationNumber, left) << "the level did not start again";
+    EXPECT_EQ(window->Board(), board);
+    EXPECT_EQ(window->props.txtOperationNumber, std::to_string(left));
+    // The once-per-second refresh is registered once and keeps running.
+    const int runs = window->CountDownRuns();
+    runner->RunSeconds(2.1);
+    EXPECT_GE(window->CountDownRuns(), runs + 2);
+    EXPECT_LE(window->CountDownRuns(), runs + 3);
+}
+
+}  // namespace
+}  // namespace Tovalen::GameUI

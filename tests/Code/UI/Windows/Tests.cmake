@@ -1,0 +1,9 @@
+# The start screen and the wallpaper backdrop over the shipped layouts.
+tovalen_test(test_game_screens
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/StartScreenTest.cpp
+  LIBS Tovalen::Client)
+
+# The gameplay screen over the program's own boot (headless).
+tovalen_test(test_game_screen_play
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameScreenTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
+  LIBS tovalen_app Tovalen::Client)

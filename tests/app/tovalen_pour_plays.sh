@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Usage: tovalen_pour_plays.sh PATH/TO/tovalen-pour
+# The game as a player meets it, headless: the start window loads with a
+# moving bar, the gameplay screen opens on level 1 with the tutorial hand,
+# and two taps on the tubes win it (the level-complete window opens).
+set -u
+app=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+failed=0
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL $*"
+}
+board=UIRoot/Bottom/Window_Game/Content/Board/Main
+cat >"$work/play.txt" <<SCRIPT
+wait 1
+screenshot $work/loading.png
+# The splash time, then the first entry's interstitial (closed by itself headless after 3 s).
+wait 12
+tap-node $board/1
+wait 0.3
+tap-node $board/0
+wait 4
+SCRIPT
+"$app" --headless --data-dir "$work/data" --script "$work/play.txt" --ui-dump "$work/ui.json" >"$work/run.log" 2>&1 ||
+  fail "run: status $?"
+[[ -s $work/loading.png ]] || fail "no screenshot while loading"
+python3 - "$work/ui.json" <<'PY' || fail "ui dump"
+import json, sys
+dump = json.load(open(sys.argv[1]))
+names = [w["name"] for w in dump["windows"]]
+assert "Window_Game" in names, names
+assert "Window_Start" not in names, names
+nodes = {}
+def walk(n):
+    nodes[n["path"]] = n
+    for c in n.get("children", []):
+        walk(c)
+for n in dump["nodes"]:
+    walk(n)
+title = nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"]
+assert title.get("text") == "LEVEL 1" and title["visible"], title
+# The win of level 1 opened a level-complete window over the board.
+assert any(w in names for w in ("Window_Reward", "Window_GameWin", "Window_GameWinTournament")), names
+PY
+grep -q "client ready after \([0-9]\+\) of \1 start-up steps" "$work/run.log" || fail "the client did not finish starting"
+if ((failed)); then
+  tail -20 "$work/run.log"
+  exit 1
+fi
+echo "tovalen_pour_plays: all passed"
