@@ -4,6 +4,7 @@
 # ends with its screenshot and UI dump.
 set -euo pipefail
 bin="$1"
+save="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
@@ -15,11 +16,13 @@ echo "$out" | grep -q '^\[Autoplay\] 3 of 3 levels won (ladder 1 -> 4); windows:
 for f in shots/last.png shots/autoplay-Window_Reward.png shots/autoplay-Window_GameWin.png dump.json; do
   [[ -s "$dir/$f" ]] || { echo "missing $f"; exit 1; }
 done
-# A second run goes on from the saved ladder. (Its level-complete window is
-# not yet answered on a resumed run — an open fault of the level-complete
-# flow — so this checks the ladder, not the run's status.)
-out="$("$bin" --headless --data-dir "$dir/data" --autoplay 1 2>/dev/null || true)"
-echo "$out" | grep -q '(ladder 4 -> 5)' || { echo "the ladder was not kept: $out"; exit 1; }
+# A second run goes on from the saved ladder: it wins level 4, which the save
+# records. (Its level-complete window is not yet answered on a resumed run,
+# an open fault of the level-complete flow, so the run is cut short and the
+# saved ladder is what is checked.)
+timeout 40 "$bin" --headless --data-dir "$dir/data" --autoplay 1 >/dev/null 2>&1 || true
+"$save" decode "$dir/data/AllModInfo" 2>/dev/null | grep -q '"UnlockedLevel":5' \
+  || { echo "the ladder was not kept"; exit 1; }
 # A bad count is refused.
 if "$bin" --headless --autoplay 0 >/dev/null 2>&1; then echo "--autoplay 0 accepted"; exit 1; fi
 echo ok
