@@ -376,9 +376,9 @@ void Tube::MoveToPour(Tube& tubeDst, Vec2 dstPt, bool isRight, std::function<voi
     KillMoves();
     int count = std::min(GetFluidTop().TopColorNum, tubeDst.GetFluidTop().EmptyNum);
     if (pourReserve >= 0) count = std::min(count, pourReserve);
-    Fluid->pourNum = count;
-    Fluid->action = PourAction::Out;
-    Fluid->stopPourFluidIdx = Fluid->currentFluidCount - Fluid->GetTopSameColorNum();
+    // Through the fluid's own start, which re-arms the pour-start signal: a
+    // tube's second pour would otherwise never begin.
+    Fluid->OnStartPour(count);
     PlaySurfaceWobble(0.7f);
     const float start = Fluid->GetPourStartAngle();
     const float end = Fluid->GetPourEndAngle();

@@ -1,6 +1,7 @@
 #include "Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -108,7 +109,13 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
         result_.error = "the client did not start";
         return result_;
     }
-    Ui();
+    // The player's hands are on the board once the start screen has gone
+    // (after its minimum splash time, or the splash advert).
+    Engine::UIManager& ui = Ui();
+    if (!WaitFor([&] { return !ui.IsOpen(ToInt(WindowEnum::Start)); }, 30)) {
+        result_.error = "the start screen did not close";
+        return result_;
+    }
     GameClient::Client* client = ClientOf();
     if (!client || !client->Game || !client->Level) {
         result_.error = "no game or level module";
@@ -139,7 +146,8 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
             waited += 0.25;
         }
         if (!settled) {
-            result_.error = "the windows after level " + std::to_string(level) + " did not lead on";
+            result_.error = "the windows after level " + std::to_string(level) + " did not lead on (" +
+                            OpenWindowsText() + ")";
             break;
         }
         ++result_.won;
@@ -193,6 +201,16 @@ void Autoplay::ApplyPour(int from, int to) {
             return ids;
         };
         const auto before = snapshot();
+        // Every tube back in its place first: a tube still flying home from
+        // its last pour would take a tap meant for the one under it.
+        auto settled = [board] {
+            return std::all_of(board->tubes.begin(), board->tubes.end(), [](const Game::Tube* t) {
+                const Engine::Vec2 p = t->GetNode().AnchoredPosition();
+                return std::abs(p.x - t->OriginPos.x) < 0.5f && std::abs(p.y - t->OriginPos.y) < 0.5f &&
+                       std::abs(t->GetNode().Rotation()) < 0.1f;
+            });
+        };
+        WaitFor([&] { return settled() && !board->AnyTubeBusy(); }, 5);
         // A tap on each tube, as a player would. A tap can land on a
         // completion effect still over a tube; then the pair goes to the
         // tubes' own tap handler.
@@ -259,6 +277,21 @@ void Autoplay::Seen(int windowId) {
     shotTaken_.insert(windowId);
     const std::string file = (std::filesystem::path(options_.shotDir) / ("autoplay-" + name + ".png")).string();
     if (runner_.Screenshot(file)) result_.shots.push_back(file);
+}
+
+std::string Autoplay::OpenWindowsText() {
+    Engine::UIManager& ui = Ui();
+    std::string text;
+    for (int32_t id : ui.RegisteredIds()) {
+        if (!ui.IsOpen(id)) continue;
+        if (!text.empty()) text += ", ";
+        text += WindowName(id);
+    }
+    GameClient::Client* client = ClientOf();
+    text += text.empty() ? "no window open" : " open";
+    text += "; ladder at " + std::to_string(client->Level->UnlockedLevel) + ", board " +
+            (client->Game->TubeInfos.empty() ? "empty" : "dealt");
+    return text;
 }
 
 bool Autoplay::TapButton(int windowId, const std::string& path) {

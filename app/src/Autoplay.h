@@ -69,6 +69,8 @@ private:
     void ModelPour(int from, int to, bool checkWin);
     // Answers the topmost open window; true when one was open.
     bool AnswerWindows();
+    // The open windows and the ladder, for a report of where a run stuck.
+    std::string OpenWindowsText();
     bool TapButton(int windowId, const std::string& path);
     void Seen(int windowId);
 };

@@ -18,13 +18,17 @@ namespace {
 
 class AutoplayTest : public ::testing::Test {
 protected:
+    // Each boot a new player, in a data folder of its own.
     std::unique_ptr<Runner> Boot(const std::string& sdkConfig = {}) {
         AppOptions o;
         o.headless = true;
         o.driver = Engine::Backend::Sdl::RenderDriver::Software;
-        o.dataDir = (scratch.Path() / "data").string();
+        o.dataDir = (scratch.Path() / ("data" + std::to_string(++boots))).string();
+        // A virtual device clock: advert pacing and new-player protection
+        // count device seconds, which a loaded machine would stretch.
+        o.deviceTime = 1798761600;  // 2027-01-01
         if (!sdkConfig.empty()) {
-            o.sdkConfigFile = (scratch.Path() / "sdk.json").string();
+            o.sdkConfigFile = (scratch.Path() / ("sdk" + std::to_string(boots) + ".json")).string();
             std::ofstream(o.sdkConfigFile) << sdkConfig;
         }
         auto runner = std::make_unique<Runner>(o);
@@ -42,6 +46,7 @@ protected:
     }
 
     Testing::ScratchDir scratch;
+    int boots = 0;
 };
 
 TEST_F(AutoplayTest, ThreeLevelsClimbTheLadderThroughBothLevelCompleteWindows) {
@@ -54,6 +59,7 @@ TEST_F(AutoplayTest, ThreeLevelsClimbTheLadderThroughBothLevelCompleteWindows) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.won, 3);
     EXPECT_EQ(r.endLevel, r.startLevel + 3);
+    EXPECT_EQ(r.boardRefusals, 0) << "every pour went in by taps on the board";
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("[Autoplay] level 1 won in ", 0), 0u) << lines[0];
     // Levels 1 and 2 end on the progress window, level 3 on the coin offer.
@@ -102,6 +108,22 @@ TEST_F(AutoplayTest, AnAdvertThatFailsPaysNothingAndTheFlowGoesOn) {
         EXPECT_TRUE(Saw(r, "Window_GameWin"));
         EXPECT_EQ(Coins(*runner) - before, 25) << "no advert coins for a failed advert";
     }
+}
+
+TEST_F(AutoplayTest, AnInterstitialAfterTheWinLeadsOnToTheNextLevel) {
+    auto runner = Boot(R"({"ads": {"videoReady": false}})");
+    GameClient::Client& client = runner->GetClient();
+    client.Level->UnlockedLevel = client.Level->NowLevel = 3;
+    // Long past the new player's protection: the next level opens after an interstitial.
+    client.Player->PlayGameCount = 10;
+    client.Player->OpenGameTime -= 3600;
+    const int32_t shown = client.Ad->InterDailyFinishCount;
+    AutoplayOptions options;
+    options.levels = 1;
+    const AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.won, 1);
+    EXPECT_EQ(client.Ad->InterDailyFinishCount, shown + 1);
 }
 
 TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMore) {

@@ -42,14 +42,17 @@ void ScreenView_Main::BeginInit() {
     }
     IsLoad = true;
     // Modules open windows by number through the game links; without another
-    // opener they reach this framework.
-    Engine::UIManager* ui = &Manager();
+    // opener they reach the framework of the moment (never a pointer kept
+    // from one that has since gone, as when the game's screens are rebuilt).
     auto& links = GameClient::Links();
     if (!links.OpenWindow)
-        links.OpenWindow = [ui](int32_t id, const Plugin::Json::JObjectPtr&) { ui->ShowWindow(id); };
+        links.OpenWindow = [](int32_t id, const Plugin::Json::JObjectPtr&) {
+            if (Engine::UIManager* ui = Engine::UIManager::Current()) ui->ShowWindow(id);
+        };
     if (!links.SendWindowMessage)
-        links.SendWindowMessage = [ui](int32_t id, const std::string& message, bool arg) {
-            if (id != ToInt(WindowEnum::Game)) return;
+        links.SendWindowMessage = [](int32_t id, const std::string& message, bool arg) {
+            Engine::UIManager* ui = Engine::UIManager::Current();
+            if (!ui || id != ToInt(WindowEnum::Game)) return;
             Msg_Window_Game msg;
             if (message == "AddAction")
                 msg.msgEnum = Window_Game_MsgEnum::AddAction;

@@ -59,6 +59,21 @@ TEST_F(GameManagerTest, IntoTwoEmptySlotsARunOfThreeMovesTwo) {
     EXPECT_EQ(Ids(1), (V{2, 2, 2, 3}));
 }
 
+TEST_F(GameManagerTest, ATubePoursAgainAfterItsFirstPour) {
+    Build({Tube({0, 2, 1, 1}), Tube({0, 0, 0, 2}), Tube({0, 0, 0, 1})});
+    Tap(0);
+    Tap(1);
+    Settle();
+    Tap(0);
+    Tap(2);
+    Settle();
+    EXPECT_EQ(Ids(0), (V{0, 0, 0, 0}));
+    EXPECT_EQ(Ids(1), (V{0, 0, 2, 2}));
+    EXPECT_EQ(Ids(2), (V{0, 1, 1, 1}));
+    EXPECT_FALSE(T(2).willFull) << "the second target is not left waiting";
+    EXPECT_EQ(Game().GameActions.size(), 2u);
+}
+
 TEST_F(GameManagerTest, TwoQuickPoursIntoOneTargetLandAndAThirdIsRefused) {
     Build({Tube({0, 0, 1, 1}), Tube({0, 1, 1, 3}), Tube({0, 0, 0, 1}), Tube({0, 0, 0, 0}), Tube({3, 3, 2, 2})});
     Tap(0);

@@ -13,7 +13,7 @@
 namespace Tovalen::Engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kTweenFrame = 1.0 / 60;
 
 struct V2 {
     float x = 0;
@@ -22,7 +22,7 @@ struct V2 {
 
 // A tween manager stepped like the game's frame loop, with a few values to
 // animate and a log of callbacks.
-struct Rig {
+struct TweenRig {
     TweenManager tweens;
     float value = 0;
     float scale = 1;
@@ -31,7 +31,7 @@ struct Rig {
 
     void Frames(int n, float timeScale = 1) {
         for (int i = 0; i < n; ++i) {
-            tweens.Step(static_cast<float>(kFrame) * timeScale, static_cast<float>(kFrame));
+            tweens.Step(static_cast<float>(kTweenFrame) * timeScale, static_cast<float>(kTweenFrame));
         }
     }
     Tween Move(float to, double seconds, float* field = nullptr) {
@@ -45,7 +45,7 @@ struct Rig {
 };
 
 TEST(Tween, ReachesExactValuesOnExactFrames) {
-    Rig rig;
+    TweenRig rig;
     const auto t = rig.Move(10, 1.0).SetEase(Ease::Linear).OnComplete(rig.Note('c'));
     rig.Frames(15);
     EXPECT_NEAR(rig.value, 2.5f, 1e-4f);
@@ -64,7 +64,7 @@ TEST(Tween, ReachesExactValuesOnExactFrames) {
 }
 
 TEST(Tween, DefaultEaseIsOutQuadAndVectorsBlendPerMember) {
-    Rig rig;
+    TweenRig rig;
     rig.pos = {0, 100};
     rig.tweens.To<V2>({}, [&] { return rig.pos; }, [&](const V2& v) { rig.pos = v; }, V2{10, 0}, 0.5);
     rig.Frames(15);
@@ -73,7 +73,7 @@ TEST(Tween, DefaultEaseIsOutQuadAndVectorsBlendPerMember) {
 }
 
 TEST(Tween, DelayWaitsThenStartsFromTheValueAtThatMoment) {
-    Rig rig;
+    TweenRig rig;
     std::vector<float> seenAtStart;
     rig.Move(10, 0.5).SetDelay(0.5).SetEase(Ease::Linear).OnStart([&] { seenAtStart.push_back(rig.value); });
     rig.Frames(10);
@@ -100,7 +100,7 @@ TEST(Tween, LoopsRestartOrYoyo) {
         {LoopType::Yoyo, 90, 1.0f},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        TweenRig rig;
         int steps = 0;
         rig.Move(1, 0.5).SetEase(Ease::Linear).SetLoops(3, c.type).OnStepComplete([&] { ++steps; });
         rig.Frames(c.frames);
@@ -110,7 +110,7 @@ TEST(Tween, LoopsRestartOrYoyo) {
 }
 
 TEST(Tween, InfiniteLoopsRunUntilKilledAndCompleteEndsTheCurrentLoop) {
-    Rig rig;
+    TweenRig rig;
     auto t = rig.Move(1, 0.5).SetEase(Ease::Linear).SetLoops(-1).OnComplete(rig.Note('c'));
     rig.Frames(600);
     EXPECT_TRUE(t.IsActive());
@@ -123,7 +123,7 @@ TEST(Tween, InfiniteLoopsRunUntilKilledAndCompleteEndsTheCurrentLoop) {
 }
 
 TEST(Tween, UnscaledTweensRunWhileTimeIsStopped) {
-    Rig rig;
+    TweenRig rig;
     float other = 0;
     rig.Move(1, 0.5).SetEase(Ease::Linear).SetUnscaledTime();
     rig.Move(1, 0.5, &other).SetEase(Ease::Linear);
@@ -135,7 +135,7 @@ TEST(Tween, UnscaledTweensRunWhileTimeIsStopped) {
 }
 
 TEST(Tween, KillCompleteFiresEndCallbacksPlainKillDoesNot) {
-    Rig rig;
+    TweenRig rig;
     auto a = rig.Move(10, 1).OnComplete(rig.Note('A')).OnKill(rig.Note('a'));
     auto b = rig.Move(10, 1, &rig.scale).OnComplete(rig.Note('B')).OnKill(rig.Note('b'));
     rig.Frames(6);
@@ -158,7 +158,7 @@ TEST(Tween, KillCompleteFiresEndCallbacksPlainKillDoesNot) {
 }
 
 TEST(Tween, PauseHoldsTimeAndPlayResumes) {
-    Rig rig;
+    TweenRig rig;
     auto t = rig.Move(1, 0.5).SetEase(Ease::Linear);
     rig.Frames(15);
     t.Pause();
@@ -171,7 +171,7 @@ TEST(Tween, PauseHoldsTimeAndPlayResumes) {
 }
 
 TEST(Tween, KillByTargetOptionallyCompletes) {
-    Rig rig;
+    TweenRig rig;
     float other = 0;
     rig.Move(5, 1).OnComplete(rig.Note('1'));
     rig.Move(5, 1, &rig.value).SetDelay(2).OnComplete(rig.Note('2'));
@@ -188,7 +188,7 @@ TEST(Tween, KillByTargetOptionallyCompletes) {
 
 TEST(Tween, ADestroyedTargetIsNeverTouchedAgain) {
     // The setters write through the node: ASan reports any write after it dies.
-    Rig rig;
+    TweenRig rig;
     auto node = std::make_shared<float>(0.0f);
     std::weak_ptr<float> weak = node;
     float* raw = node.get();
@@ -209,7 +209,7 @@ TEST(Tween, ADestroyedTargetIsNeverTouchedAgain) {
 }
 
 TEST(Tween, CallbacksMayKillAndCreateTweensMidStep) {
-    Rig rig;
+    TweenRig rig;
     float other = 0;
     Tween second;
     Tween self;
@@ -236,7 +236,7 @@ TEST(Tween, CallbacksMayKillAndCreateTweensMidStep) {
 }
 
 TEST(Tween, DelayedCallsAndValueTweens) {
-    Rig rig;
+    TweenRig rig;
     std::vector<float> counted;
     rig.tweens.DelayedCall(0.25, rig.Note('d'));
     rig.tweens.DelayedCall(0.25, rig.Note('u'), true);

@@ -10,8 +10,8 @@
 namespace Tovalen::Plugin::Security {
 namespace {
 
-constexpr std::string_view kKey = "0123456789abcdef";
-constexpr std::string_view kIV = "fedcba9876543210";
+constexpr std::string_view kFileKey = "0123456789abcdef";
+constexpr std::string_view kFileIV = "fedcba9876543210";
 
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -22,16 +22,16 @@ std::string Slurp(const std::filesystem::path& path) {
 
 TEST(AESFileUtil, TextAndBytesRoundTripThroughTheEncryptedText) {
     TestSupport::ScratchDir dir;
-    ASSERT_TRUE(AESFileUtil::WriteAllText(dir / "a.txt", "Tovalen Pour", kKey, kIV));
+    ASSERT_TRUE(AESFileUtil::WriteAllText(dir / "a.txt", "Tovalen Pour", kFileKey, kFileIV));
     EXPECT_EQ(Slurp(dir / "a.txt"), "AzUia6vrNYnTNATiShQQEg==");
-    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "a.txt", kKey, kIV), "Tovalen Pour");
+    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "a.txt", kFileKey, kFileIV), "Tovalen Pour");
 
     const Bytes bytes = {0x00, 0xff, 0x10, 0x7f, 0x80, 0x01};
-    ASSERT_TRUE(AESFileUtil::WriteAllBytes(dir / "b.bin", bytes, kKey, kIV));
-    EXPECT_EQ(AESFileUtil::ReadAllBytes(dir / "b.bin", kKey, kIV), bytes);
+    ASSERT_TRUE(AESFileUtil::WriteAllBytes(dir / "b.bin", bytes, kFileKey, kFileIV));
+    EXPECT_EQ(AESFileUtil::ReadAllBytes(dir / "b.bin", kFileKey, kFileIV), bytes);
     // Overwriting goes through the temporary file and leaves none behind.
-    ASSERT_TRUE(AESFileUtil::WriteAllText(dir / "a.txt", "second", kKey, kIV));
-    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "a.txt", kKey, kIV), "second");
+    ASSERT_TRUE(AESFileUtil::WriteAllText(dir / "a.txt", "second", kFileKey, kFileIV));
+    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "a.txt", kFileKey, kFileIV), "second");
     EXPECT_FALSE(std::filesystem::exists(dir / "a.txt.tmp"));
 }
 
@@ -39,16 +39,16 @@ TEST(AESFileUtil, MissingOrBrokenFileLogsAndGivesNone) {
     TestSupport::ScratchDir dir;
     std::ofstream(dir / "plain.txt") << "not encrypted";
     TestSupport::LogCapture log;
-    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "none.txt", kKey, kIV), std::nullopt);
-    EXPECT_EQ(AESFileUtil::ReadAllBytes(dir / "none.txt", kKey, kIV), std::nullopt);
-    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "plain.txt", kKey, kIV), std::nullopt);
+    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "none.txt", kFileKey, kFileIV), std::nullopt);
+    EXPECT_EQ(AESFileUtil::ReadAllBytes(dir / "none.txt", kFileKey, kFileIV), std::nullopt);
+    EXPECT_EQ(AESFileUtil::ReadAllText(dir / "plain.txt", kFileKey, kFileIV), std::nullopt);
     EXPECT_THAT(log.errors, ::testing::SizeIs(3));
 }
 
 TEST(AESFileUtil, KeyErrorRaisesBeforeTheFileIsTouched) {
     TestSupport::ScratchDir dir;
     std::ofstream(dir / "keep.txt") << "old";
-    EXPECT_THROW(AESFileUtil::WriteAllText(dir / "keep.txt", "new", "short", kIV), AESKeyError);
+    EXPECT_THROW(AESFileUtil::WriteAllText(dir / "keep.txt", "new", "short", kFileIV), AESKeyError);
     EXPECT_EQ(Slurp(dir / "keep.txt"), "old");
 }
 

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::SizeIs;
 
-std::string Slurp(const fs::path& path) {
+std::string ReadRaw(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -39,7 +39,7 @@ TEST_F(FilePrefsStoreTest, EntriesSurviveANewInstance) {
         store.DeleteKey("gone");
         ASSERT_TRUE(store.Save());
     }
-    EXPECT_EQ(Slurp(file), R"({"a":"one","b":"two \"quoted\" \u00E9"})");
+    EXPECT_EQ(ReadRaw(file), R"({"a":"one","b":"two \"quoted\" \u00E9"})");
     EXPECT_FALSE(fs::exists(dir / "sub" / "prefs.json.tmp"));
 
     FilePrefsStore again(file);
@@ -70,11 +70,11 @@ TEST_F(FilePrefsStoreTest, CorruptFileStartsEmptyAndIsKeptAsideOnTheNextSave) {
 
     // A save with nothing to write leaves the bad file in place.
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(Slurp(file), torn);
+    EXPECT_EQ(ReadRaw(file), torn);
 
     store.SetString("c", "three");
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(Slurp(file.string() + ".corrupt"), torn);
+    EXPECT_EQ(ReadRaw(file.string() + ".corrupt"), torn);
     EXPECT_EQ(FilePrefsStore(file).GetString("c"), "three");
 }
 
@@ -109,7 +109,7 @@ TEST_F(FilePrefsStoreTest, EncryptedPrefsPersistAcrossRuns) {
     EncryptedPrefs::SetStore(nullptr);
 
     // Neither the names nor the values are readable in the file.
-    const std::string text = Slurp(file);
+    const std::string text = ReadRaw(file);
     EXPECT_EQ(text.find("PlayerId"), std::string::npos);
     EXPECT_EQ(text.find("g-1234"), std::string::npos);
     EXPECT_EQ(Json::JObject::Parse(text)->Count(), 2);
