@@ -1,7 +1,8 @@
 // The game's own screens, headless with the software renderer: booting the
 // program to the gameplay screen (the client's every stage, every window
-// loaded, the start window and the board built; the splash wait that the
-// start window holds on purpose is cut short by the splash advert's end),
+// loaded, the start window and the board built; the start window's
+// deliberate waits are left out: the half second before loading is not
+// timed and the splash wait is cut short by the splash advert's end),
 // and one frame of the gameplay screen while a pour runs (scene update,
 // draw-list building, software drawing).
 #include <benchmark/benchmark.h>
@@ -39,19 +40,36 @@ App::AppOptions Options(const fs::path& data) {
     return o;
 }
 
-// Frames until the gameplay screen shows; false when it never does.
-bool BootToGame(App::Runner& runner) {
-    if (!runner.Start()) return false;
+struct Boot {
+    int frames = 0;      // until the gameplay screen shows; 0 when it never does
+    int waitFrames = 0;  // of those, the start window's deliberate wait before loading
+};
+
+// With a state, the deliberate wait before loading begins is left out of
+// the timing (the splash wait after it is cut by the splash advert's end).
+Boot BootToGame(App::Runner& runner, benchmark::State* state = nullptr) {
+    Boot boot;
+    if (!runner.Start()) return boot;
     bool advertEnded = false;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 1; i <= 2000; ++i) {
+        GameClient::Client* client = GameClient::Client::Inst;
+        const bool waiting = client && client->InitProgress == 0 && !GameClient::Client::IsInited();
+        if (waiting) {
+            ++boot.waitFrames;
+            if (state) state->PauseTiming();
+        }
         runner.RunFrames(1);
+        if (waiting && state) state->ResumeTiming();
         if (!advertEnded && GameClient::Client::IsInited()) {
             advertEnded = true;
             runner.GetClient().Event->SendEvent(GameClient::EventEnum::SplashAdRefresh, {true});
         }
-        if (runner.GetUi().IsOpen(GameUI::ToInt(GameUI::WindowEnum::Game))) return true;
+        if (runner.GetUi().IsOpen(GameUI::ToInt(GameUI::WindowEnum::Game))) {
+            boot.frames = i;
+            return boot;
+        }
     }
-    return false;
+    return boot;
 }
 
 void Quiet() {
@@ -64,7 +82,10 @@ void BM_BootToGameplayScreen(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path data = Scratch();
         auto runner = std::make_unique<App::Runner>(Options(data));
-        if (!BootToGame(*runner)) state.SkipWithError("the gameplay screen did not open");
+        const Boot boot = BootToGame(*runner, &state);
+        if (boot.frames == 0) state.SkipWithError("the gameplay screen did not open");
+        state.counters["frames"] = boot.frames;
+        state.counters["waitFrames"] = boot.waitFrames;
         state.PauseTiming();
         runner.reset();
         std::error_code ec;
@@ -79,7 +100,7 @@ void BM_GameplayFrameDuringAPour(benchmark::State& state) {
     const fs::path data = Scratch();
     {
         App::Runner runner(Options(data));
-        if (!BootToGame(runner)) {
+        if (BootToGame(runner).frames == 0) {
             state.SkipWithError("the gameplay screen did not open");
             return;
         }

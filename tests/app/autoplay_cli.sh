@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tovalen-pour --autoplay from the command line: three levels headless, the
 # ladder moves, both level-complete windows are met and pictured, and the run
-# ends with its screenshot and UI dump.
+# ends with its screenshot and UI dump; a second run carries the saved ladder
+# on to level 13 with every coin paid.
 set -euo pipefail
 bin="$1"
 save="$2"
@@ -16,13 +17,41 @@ echo "$out" | grep -q '^\[Autoplay\] 3 of 3 levels won (ladder 1 -> 4); windows:
 for f in shots/last.png shots/autoplay-Window_Reward.png shots/autoplay-Window_GameWin.png dump.json; do
   [[ -s "$dir/$f" ]] || { echo "missing $f"; exit 1; }
 done
-# A second run goes on from the saved ladder: it wins level 4, which the save
-# records. (Its level-complete window is not yet answered on a resumed run,
-# an open fault of the level-complete flow, so the run is cut short and the
-# saved ladder is what is checked.)
-timeout 40 "$bin" --headless --data-dir "$dir/data" --autoplay 1 >/dev/null 2>&1 || true
-"$save" decode "$dir/data/AllModInfo" 2>/dev/null | grep -q '"UnlockedLevel":5' \
-  || { echo "the ladder was not kept"; exit 1; }
+# A second run goes on from the saved ladder to level 13: twelve levels in
+# all, and every coin accounted for.
+coins() {
+  "$save" decode "$dir/data/AllModInfo" 2>/dev/null | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+print(d["ModBag"]["1001"]["Amount"], d.get("ModStarReward", {}).get("RewardCount", 0), d["ModLevel"]["UnlockedLevel"])'
+}
+read -r coins1 chests1 level1 < <(coins)
+[[ "$level1" == 4 && "$coins1" == 175 ]] || { echo "after three levels: level $level1, $coins1 coins (want 4, 175)"; exit 1; }
+out="$("$bin" --headless --data-dir "$dir/data" --autoplay 9 --screenshot "$dir/end/board.png" \
+  --ui-dump "$dir/end.json" 2>"$dir/err")" || { echo "resumed autoplay failed"; cat "$dir/err"; echo "$out"; exit 1; }
+echo "$out" | grep -q '^\[Autoplay\] 9 of 9 levels won (ladder 4 -> 13)' || { echo "wrong resumed summary: $out"; exit 1; }
+if echo "$out" | grep -q 'did not take'; then echo "the board refused taps: $out"; exit 1; fi
+read -r coins2 chests2 level2 < <(coins)
+# Levels 5, 8 and 11 are hidden-layer levels (30 coins), the other six pay
+# 25; each chest that opened paid 100.
+want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1)))
+[[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
+(( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }
+[[ -s "$dir/end/board.png" ]] || { echo "no board screenshot"; exit 1; }
+python3 - "$dir/end.json" <<'PY' || { echo "end dump"; exit 1; }
+import json, sys
+dump = json.load(open(sys.argv[1]))
+nodes = {}
+def walk(n):
+    nodes[n["path"]] = n
+    for c in n.get("children", []):
+        walk(c)
+for n in dump["nodes"]:
+    walk(n)
+assert "Window_Game" in [w["name"] for w in dump["windows"]]
+title = nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"]
+assert title.get("text") == "LEVEL 13", title
+PY
 # A bad count is refused.
 if "$bin" --headless --autoplay 0 >/dev/null 2>&1; then echo "--autoplay 0 accepted"; exit 1; fi
 echo ok

@@ -120,10 +120,10 @@ bool UIManager::IsLoading() const {
 
 Routine UIManager::LoadRoutine(UIManager& self, std::vector<int32_t> ids, std::function<void(int32_t)> onLoaded,
                                std::function<void()> onComplete) {
-    for (int32_t id : ids) {
-        co_await NextFrame{};
-        self.Load(id);
-        if (onLoaded) onLoaded(id);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i % static_cast<std::size_t>(self.windowsPerFrame_) == 0) co_await NextFrame{};
+        self.Load(ids[i]);
+        if (onLoaded) onLoaded(ids[i]);
     }
     if (onComplete) onComplete();
 }

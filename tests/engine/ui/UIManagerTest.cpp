@@ -64,15 +64,17 @@ protected:
     Window_A* A(int id) { return ui->GetWindow<Window_A>(id); }
 };
 
-TEST_F(UIManagerTest, LoadsOneWindowAFrameAndABrokenOneLeavesTheRestRunning) {
+TEST_F(UIManagerTest, LoadsABatchAFrameAndABrokenOneLeavesTheRestRunning) {
     LogCapture log;
     std::vector<int32_t> progress;
     int completed = 0;
+    ui->SetWindowsPerFrame(3);
     ui->LoadAllAsync({1, 3, 2, 99}, [&](int32_t id) { progress.push_back(id); }, [&] { ++completed; });
     EXPECT_TRUE(progress.empty());  // starts on the next frame
     Frames(1);
-    EXPECT_EQ(progress, (std::vector<int32_t>{1}));
-    Frames(10);
+    EXPECT_EQ(progress, (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ(completed, 0);
+    Frames(1);
     EXPECT_EQ(progress, (std::vector<int32_t>{1, 3, 2, 99}));
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(ui->IsLoading());

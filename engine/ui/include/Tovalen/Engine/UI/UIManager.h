@@ -69,11 +69,16 @@ public:
     // --- Loading
     // Builds the window now if it is not loaded; null (logged) when it fails.
     UIWindow* Load(int32_t id);
-    // One window a frame, in order; onLoaded runs per id whether or not it
-    // loaded (a failure is logged), onComplete once after the last.
+    // WindowsPerFrame() windows a frame, in order, starting on the next
+    // frame; onLoaded runs per id whether or not it loaded (a failure is
+    // logged), onComplete once after the last.
     void LoadAllAsync(std::vector<int32_t> ids, std::function<void(int32_t id)> onLoaded,
                       std::function<void()> onComplete);
     bool IsLoading() const;
+    // A window builds in well under a millisecond: a few a frame keep the
+    // start screen's bar moving smoothly and the launch short. At least 1.
+    int WindowsPerFrame() const { return windowsPerFrame_; }
+    void SetWindowsPerFrame(int n) { windowsPerFrame_ = n < 1 ? 1 : n; }
 
     // --- The window stack
     // Loads when needed, puts the window on top of its layer and calls its
@@ -167,6 +172,7 @@ private:
     std::vector<std::unique_ptr<UIScreenView>> views_;
     UIScreenView* currentView_ = nullptr;
     std::vector<RoutineHandle> loads_;
+    int windowsPerFrame_ = 8;
     Vec2 pointer_{0, 0};
 };
 
