@@ -38,17 +38,11 @@ want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1)))
 [[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
 (( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }
 [[ -s "$dir/end/board.png" ]] || { echo "no board screenshot"; exit 1; }
-python3 - "$dir/end.json" <<'PY' || { echo "end dump"; exit 1; }
-import json, sys
-dump = json.load(open(sys.argv[1]))
-nodes = {}
-def walk(n):
-    nodes[n["path"]] = n
-    for c in n.get("children", []):
-        walk(c)
-for n in dump["nodes"]:
-    walk(n)
-assert "Window_Game" in [w["name"] for w in dump["windows"]]
+PYTHONPATH="$(dirname "$0")" python3 - "$dir/end.json" <<'PY' || { echo "end dump"; exit 1; }
+import sys
+from uidump import load
+names, nodes = load(sys.argv[1])
+assert "Window_Game" in names, names
 title = nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"]
 assert title.get("text") == "LEVEL 13", title
 PY

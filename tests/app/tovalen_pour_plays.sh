@@ -27,19 +27,12 @@ SCRIPT
 "$app" --headless --data-dir "$work/data" --script "$work/play.txt" --ui-dump "$work/ui.json" >"$work/run.log" 2>&1 ||
   fail "run: status $?"
 [[ -s $work/loading.png ]] || fail "no screenshot while loading"
-python3 - "$work/ui.json" <<'PY' || fail "ui dump"
-import json, sys
-dump = json.load(open(sys.argv[1]))
-names = [w["name"] for w in dump["windows"]]
+PYTHONPATH="$(dirname "$0")" python3 - "$work/ui.json" <<'PY' || fail "ui dump"
+import sys
+from uidump import load
+names, nodes = load(sys.argv[1])
 assert "Window_Game" in names, names
 assert "Window_Start" not in names, names
-nodes = {}
-def walk(n):
-    nodes[n["path"]] = n
-    for c in n.get("children", []):
-        walk(c)
-for n in dump["nodes"]:
-    walk(n)
 title = nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"]
 assert title.get("text") == "LEVEL 1" and title["visible"], title
 # The win of level 1 opened a level-complete window over the board.
