@@ -41,6 +41,15 @@ protected:
     static bool Saw(const AutoplayResult& r, const std::string& window) {
         return std::find(r.windowsSeen.begin(), r.windowsSeen.end(), window) != r.windowsSeen.end();
     }
+    // Interstitials the desktop SDK showed at a placement, from its call log.
+    int InterstitialsShown(const std::string& placement) const {
+        std::ifstream log(scratch.Path() / ("data" + std::to_string(boots)) / "sdk-log.jsonl");
+        const std::string wanted = R"("Type":"Inter","Placement":")" + placement + '"';
+        int shown = 0;
+        for (std::string line; std::getline(log, line);)
+            if (line.find(R"("call":"adShow")") != std::string::npos && line.find(wanted) != std::string::npos) ++shown;
+        return shown;
+    }
     static int32_t Coins(Runner& runner) {
         return runner.GetClient().Bag->GetItem(GameClient::ItemEnum::Coin)->Amount();
     }
@@ -114,22 +123,27 @@ TEST_F(AutoplayTest, AnInterstitialAfterTheWinLeadsOnToTheNextLevel) {
     auto runner = Boot(R"({"ads": {"videoReady": false}})");
     GameClient::Client& client = runner->GetClient();
     client.Level->UnlockedLevel = client.Level->NowLevel = 3;
-    // Long past the new player's protection: the next level opens after an interstitial.
+    // Long past the new player's protection, and the first entry's
+    // interstitial seen on an earlier day: the next level opens after one.
     client.Player->PlayGameCount = 10;
     client.Player->OpenGameTime -= 3600;
-    const int32_t shown = client.Ad->InterDailyFinishCount;
+    client.Player->HasShowFirstInterAd = true;
     AutoplayOptions options;
     options.levels = 1;
     const AutoplayResult r = Autoplay(*runner, options).Run();
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.won, 1);
-    EXPECT_EQ(client.Ad->InterDailyFinishCount, shown + 1);
+    EXPECT_EQ(InterstitialsShown("NextLevel"), 1);
 }
 
-TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMore) {
+TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMoreAndSkipsTheNextInterstitial) {
     auto runner = Boot(R"({"ads": {"video": "finish", "videoSeconds": 1}})");
     GameClient::Client& client = runner->GetClient();
     client.Level->UnlockedLevel = client.Level->NowLevel = 3;
+    // An interstitial would be due, as in the case above.
+    client.Player->PlayGameCount = 10;
+    client.Player->OpenGameTime -= 3600;
+    client.Player->HasShowFirstInterAd = true;
     const int32_t before = Coins(*runner);
     AutoplayOptions options;
     options.levels = 1;
@@ -137,6 +151,7 @@ TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMore) {
     const AutoplayResult r = Autoplay(*runner, options).Run();
     EXPECT_EQ(r.won, 1);
     EXPECT_EQ(Coins(*runner) - before, 25 + 300);
+    EXPECT_EQ(InterstitialsShown("NextLevel"), 0) << "the watched advert stands for the interstitial";
 }
 
 }  // namespace

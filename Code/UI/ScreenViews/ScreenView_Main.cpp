@@ -76,6 +76,7 @@ void ScreenView_Main::BeginInit() {
 void ScreenView_Main::OnStartDone() {
     if (Client* client = Client::Inst; client && client->Analytics) client->Analytics->ReportEvent("Game_Open", Plugin::Json::JObject::New());
     if (loading_) loading_->InitBackdrop();
+    if (Client* client = Client::Inst; client && client->Vask) client->Vask->InitLeaderboard();
     EnterMain(true);
 }
 

@@ -4,6 +4,9 @@
 // while open that only refreshes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "../../../engine/backend/sdl/SdlTestSupport.h"
 #include "Client/Modules/Bag/BagItemInfo.h"
 #include "Game/GameManager.h"
@@ -61,6 +64,15 @@ TEST_F(GameScreenTest, TheFirstOpeningShowsLevelOneOnItsBoard) {
     ASSERT_NE(window->Board(), nullptr);
     EXPECT_FALSE(window->Board()->tubes.empty());
     EXPECT_EQ(window->props.txtOperationNumber, std::to_string(game->CurrentOperationNumber));
+}
+
+TEST_F(GameScreenTest, TheLaunchInitialisesTheLeaderboardOnce) {
+    std::ifstream log(scratch->Path() / "data" / "sdk-log.jsonl");
+    ASSERT_TRUE(log) << "no desktop SDK call log";
+    int inits = 0;
+    for (std::string line; std::getline(log, line);)
+        if (line.find(R"("call":"initLeaderboard")") != std::string::npos) ++inits;
+    EXPECT_EQ(inits, 1);
 }
 
 TEST_F(GameScreenTest, StarMarksLightByMovesLeft) {
