@@ -65,7 +65,11 @@ void Text::Release() {
 void Text::Acquire(Scene& scene, float wrapWidth) {
     Release();
     dirty_ = false;
-    key_ = {StripRichText(text_), family_, fontSize_, bold_, wrapWidth};
+    // Wrapped lines follow the text's own alignment inside the image.
+    const Render::LineAlign lines = hAlign == HAlign::Left    ? Render::LineAlign::Left
+                                    : hAlign == HAlign::Right ? Render::LineAlign::Right
+                                                              : Render::LineAlign::Center;
+    key_ = {StripRichText(text_), family_, fontSize_, bold_, wrapWidth, wrapWidth > 0 ? lines : Render::LineAlign::Left};
     const SceneServices& s = scene.Services();
     if (key_.text.empty() || !s.text || !s.renderer) return;
     const TextCache::Entry& e = scene.Texts().Acquire(key_, *s.text, *s.renderer);

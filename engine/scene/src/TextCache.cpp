@@ -19,6 +19,7 @@ const TextCache::Entry& TextCache::Acquire(const TextKey& key, Render::ITextRast
     style.size = key.size;
     style.bold = key.bold;
     style.wrapWidth = key.wrapWidth;
+    style.lineAlign = key.lineAlign;
     auto image = text.Rasterize(key.text, style);
     if (!image || image->width <= 0 || image->height <= 0) return e;
     e.texture = renderer.CreateTexture(*image);

@@ -201,6 +201,10 @@ void Window_Game::RefreshUI(const Msg_Window_Game* msg) {
                 SetOpacity(0);
                 return;
             case Window_Game_MsgEnum::RefreshUI:
+                // A restart or the next level: the screen takes the board back
+                // from the window that hid it (the level-complete windows send
+                // HideUI and never open this window again).
+                SetOpacity(1);
                 if (!msg->isRestart) PlayHardLevelAnim();
                 break;
         }

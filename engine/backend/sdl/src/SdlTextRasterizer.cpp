@@ -107,6 +107,9 @@ std::optional<Image> SdlTextRasterizer::Rasterize(std::string_view utf8, const R
     TTF_Font* font = Font(*file, size, script == TextScript::Thai);
     if (!font) return std::nullopt;
     TTF_SetFontStyle(font, synthBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontWrappedAlign(font, style.lineAlign == Render::LineAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : style.lineAlign == Render::LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                : TTF_WRAPPED_ALIGN_LEFT);
 
     const std::string text(utf8);  // SDL_ttf wants a terminated string
     const SDL_Color white{255, 255, 255, 255};

@@ -10,6 +10,7 @@
 #include "../../../engine/backend/sdl/SdlTestSupport.h"
 #include "Client/Modules/Bag/BagItemInfo.h"
 #include "Game/GameManager.h"
+#include "Tovalen/Engine/Scene/OpacityGroup.h"
 #include "Runner.h"
 #include "TestSupport.h"
 #include "UI/WindowEnum.h"
@@ -73,6 +74,20 @@ TEST_F(GameScreenTest, TheLaunchInitialisesTheLeaderboardOnce) {
     for (std::string line; std::getline(log, line);)
         if (line.find(R"("call":"initLeaderboard")") != std::string::npos) ++inits;
     EXPECT_EQ(inits, 1);
+}
+
+TEST_F(GameScreenTest, HiddenByALevelCompleteWindowAndShownAgainByTheNextLevel) {
+    auto opacity = [&] {
+        Engine::Node* content = window->Root()->Find("Content");
+        auto* group = content ? content->GetComponent<Engine::OpacityGroup>() : nullptr;
+        return group ? group->alpha : 1.0f;
+    };
+    Msg_Window_Game hide;
+    hide.msgEnum = Window_Game_MsgEnum::HideUI;
+    runner->GetUi().SendMessage(ToInt(WindowEnum::Game), &hide);
+    EXPECT_EQ(opacity(), 0.0f);
+    Refresh(false);
+    EXPECT_EQ(opacity(), 1.0f);
 }
 
 TEST_F(GameScreenTest, StarMarksLightByMovesLeft) {

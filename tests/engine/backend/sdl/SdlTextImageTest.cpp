@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include <unistd.h>
@@ -82,6 +84,22 @@ TEST(SdlTextRasterizerTest, WrapMakesLinesAndAMissingFontFallsBackOnce) {
     ASSERT_TRUE(oneLine && wrapped);
     EXPECT_LE(wrapped->width, 200);
     EXPECT_GE(wrapped->height, oneLine->height * 2);
+
+    // A short last line sits where the text is aligned.
+    auto lastLineLeft = [](const Render::Image& image) {
+        int left = image.width;
+        for (int y = image.height * 3 / 4; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.rgba[static_cast<std::size_t>((y * image.width + x) * 4 + 3)] > 128) left = std::min(left, x);
+        return left;
+    };
+    TextStyle centred{Render::FontFamily::Body, 40, false, 300};
+    centred.lineAlign = Render::LineAlign::Center;
+    const auto leftLines = text.Rasterize("a long first line x", TextStyle{Render::FontFamily::Body, 40, false, 300});
+    const auto centreLines = text.Rasterize("a long first line x", centred);
+    ASSERT_TRUE(leftLines && centreLines);
+    EXPECT_LT(lastLineLeft(*leftLines), 10);
+    EXPECT_GT(lastLineLeft(*centreLines), centreLines->width / 4);
 
     SdlFontSet none;
     none.body = {"/nonexistent/Body.ttf"};

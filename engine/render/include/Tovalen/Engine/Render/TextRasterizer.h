@@ -12,12 +12,14 @@
 namespace Tovalen::Engine::Render {
 
 enum class FontFamily : uint8_t { Body, Title };  // DejaVu Sans / a rounded sans
+enum class LineAlign : uint8_t { Left, Center, Right };
 
 struct TextStyle {
     FontFamily family = FontFamily::Body;
     float size = 40;        // pixels of the rasterised image
     bool bold = false;
     float wrapWidth = 0;    // 0: one line
+    LineAlign lineAlign = LineAlign::Left;  // of wrapped lines within the image
 };
 
 class ITextRasterizer {

@@ -19,10 +19,11 @@ struct TextKey {
     float size = 40;
     bool bold = false;
     float wrapWidth = 0;
+    Render::LineAlign lineAlign = Render::LineAlign::Left;
 
     friend bool operator<(const TextKey& a, const TextKey& b) {
-        return std::tie(a.text, a.family, a.size, a.bold, a.wrapWidth) <
-               std::tie(b.text, b.family, b.size, b.bold, b.wrapWidth);
+        return std::tie(a.text, a.family, a.size, a.bold, a.wrapWidth, a.lineAlign) <
+               std::tie(b.text, b.family, b.size, b.bold, b.wrapWidth, b.lineAlign);
     }
 };
 
