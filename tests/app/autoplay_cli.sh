@@ -45,6 +45,9 @@ names, nodes = load(sys.argv[1])
 assert "Window_Game" in names, names
 title = nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"]
 assert title.get("text") == "LEVEL 13", title
+# The board is on screen, not only in the model.
+assert title["visible"], title
+assert nodes["UIRoot/Bottom/Window_Game/Content/Board"]["visible"]
 PY
 # A bad count is refused.
 if "$bin" --headless --autoplay 0 >/dev/null 2>&1; then echo "--autoplay 0 accepted"; exit 1; fi

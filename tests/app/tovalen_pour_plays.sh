@@ -34,9 +34,11 @@ names, nodes = load(sys.argv[1])
 assert "Window_Game" in names, names
 assert "Window_Start" not in names, names
 title = nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"]
-assert title.get("text") == "LEVEL 1" and title["visible"], title
-# The win of level 1 opened a level-complete window over the board.
+assert title.get("text") == "LEVEL 1" and title["active"], title
+# The win of level 1 opened a level-complete window, which hides the board
+# until the next level.
 assert any(w in names for w in ("Window_Reward", "Window_GameWin", "Window_GameWinTournament")), names
+assert not title["visible"], title
 PY
 grep -q "client ready after \([0-9]\+\) of \1 start-up steps" "$work/run.log" || fail "the client did not finish starting"
 if ((failed)); then

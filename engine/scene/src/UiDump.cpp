@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Tovalen/Engine/Scene/Image.h"
+#include "Tovalen/Engine/Scene/OpacityGroup.h"
 #include "Tovalen/Engine/Scene/Scene.h"
 #include "Tovalen/Engine/Scene/Text.h"
 #include "Tovalen/Engine/Scene/TextInput.h"
@@ -26,12 +27,16 @@ Render::Rect CanvasBounds(const Scene& scene, const Node& node) {
 
 namespace {
 
-JObjectPtr DumpNode(const Scene& scene, const Node& node) {
+// opacity: the product of the opacity groups from the root down to here,
+// so a subtree faded out reads as not visible.
+JObjectPtr DumpNode(const Scene& scene, const Node& node, float opacity) {
+    if (const OpacityGroup* group = node.GetComponent<OpacityGroup>()) opacity *= group->alpha;
     auto o = JObject::New();
     o->Set("path", node.Path());
     o->Set("name", node.Name());
     o->Set("active", node.ActiveSelf());
-    o->Set("visible", node.ActiveInHierarchy());
+    o->Set("visible", node.ActiveInHierarchy() && opacity > 0);
+    o->Set("opacity", opacity);
     const Render::Rect r = CanvasBounds(scene, node);
     o->Set("rect", std::vector<float>{r.x, r.y, r.w, r.h});
     if (const TextInput* in = node.GetComponent<TextInput>()) o->Set("text", in->GetText());
@@ -40,7 +45,7 @@ JObjectPtr DumpNode(const Scene& scene, const Node& node) {
         o->Set("sprite", img->sprite.name);
     auto kids = JArray::New();
     for (const Node* c : node.Children())
-        if (!c->IsDestroying()) kids->Add(DumpNode(scene, *c));
+        if (!c->IsDestroying()) kids->Add(DumpNode(scene, *c, opacity));
     o->Set("children", kids);
     return o;
 }
@@ -52,7 +57,7 @@ JObjectPtr DumpUi(const Scene& scene) {
     o->Set("canvas", std::vector<float>{scene.CanvasSize().x, scene.CanvasSize().y});
     auto nodes = JArray::New();
     for (const Node* c : scene.Root().Children())
-        if (!c->IsDestroying()) nodes->Add(DumpNode(scene, *c));
+        if (!c->IsDestroying()) nodes->Add(DumpNode(scene, *c, 1));
     o->Set("nodes", nodes);
     return o;
 }

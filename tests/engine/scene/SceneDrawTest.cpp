@@ -468,6 +468,14 @@ TEST(SceneDraw, UiDumpCarriesPathsActiveTextAndSprites) {
     auto rect = kids->At(0)->At("rect")->OptArray();
     EXPECT_FLOAT_EQ(rect->At(0)->OptFloat(0), 490);
     EXPECT_FLOAT_EQ(rect->At(1)->OptFloat(0), 910);
+    EXPECT_TRUE(kids->At(0)->At("visible")->OptBool(false));
+
+    // A faded-out window: its nodes are there, active, and not visible.
+    window.AddComponent<OpacityGroup>().alpha = 0;
+    auto faded = DumpUi(scene)->At("nodes")->OptArray()->At(0)->At("children")->OptArray()->At(0);
+    EXPECT_TRUE(faded->At("active")->OptBool(false));
+    EXPECT_FALSE(faded->At("visible")->OptBool(true));
+    EXPECT_FLOAT_EQ(faded->At("opacity")->OptFloat(1), 0);
 }
 
 }  // namespace
