@@ -14,6 +14,7 @@
 #include "Tovalen/LevelGen/Solver.h"
 #include "UI/UILauncher.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
 
@@ -82,7 +83,7 @@ void Autoplay::EnsureBoard() {
     Engine::UIManager& ui = Ui();
     Engine::Node& board = runner_.GetScene().CreateNode("Game", &ui.BackdropNode());
     board.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    board.SetAnchoredPosition({0, -40});
+    board.SetAnchoredPosition({0, GameUI::Window_Game::kBoardCentreY});
     board.SetSize({0, 0});
     Game::GameManagerDef def;
     def.assets = &runner_.GetAssets();

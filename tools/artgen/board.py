@@ -478,7 +478,7 @@ def main():
     write("Prefab/Lines.json", json.dumps({"name": "Lines", "sizeDelta": [0, 0], "children": [
         node("Line", sizeDelta=[22, 0], components=[image("Atlas/Board/Stream", raycastTarget=False)])]}, indent=1) + "\n")
     write("Prefab/Guide.json", json.dumps({"name": "Guide", "sizeDelta": [0, 0], "children": [
-        node("Tip", position=[0, 270], sizeDelta=[760, 150], active=False,
+        node("Tip", position=[0, 400], sizeDelta=[760, 150], active=False,
              components=[image("Atlas/Board/Tip", imageType="Sliced", border=[44, 44, 44, 44], raycastTarget=False)],
              children=[node("Text", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-60, -20],
                             components=[{"type": "Text", "text": "", "fontSize": 40, "color": "#3a1f86",

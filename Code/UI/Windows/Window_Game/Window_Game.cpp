@@ -90,7 +90,9 @@ void Window_Game::HostBoard() {
     Engine::Node& node = GetScene().CreateNode("Board", content);
     node.SetAsFirstSibling();
     node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    node.SetAnchoredPosition({0, -40});
+    // Centred in the room between the top bar's move count and the prop
+    // buttons: two rows of tubes (565 apart, 404 tall) just fit there.
+    node.SetAnchoredPosition({0, kBoardCentreY});
     node.SetSize({0, 0});
     Game::GameManagerDef def;
     def.assets = &Manager().GetAssets();

@@ -35,6 +35,8 @@ struct Msg_Window_Game : Engine::UIMessage {
 
 class Window_Game final : public GameWindow<Props_Window_Game> {
 public:
+    // The board's centre below the canvas centre (canvas units, y up).
+    static constexpr float kBoardCentreY = -170;
     using GameWindow::GameWindow;
     ~Window_Game() override;
 
