@@ -18,7 +18,7 @@ struct ResourceDefine {
     // Every window identifier in declaration order.
     static std::vector<int32_t> WindowIds();
 
-    // Loads the windows through the current window framework, one a frame:
+    // Loads the windows through the current window framework, a few a frame:
     // onLoaded runs once per identifier (also for a window that failed to
     // load, which is logged), onComplete once after the last. Without a
     // framework (logic-only runs) nothing can be loaded: that is logged and
