@@ -127,6 +127,13 @@ Json::JObjectPtr Leaderboard::Board(std::string_view board) const {
     return ReadJsonFile(file_)->At(board)->GetObject();
 }
 
+fs::path CallLog::OlderFile() const {
+    fs::path older = file_;
+    older.replace_extension();
+    older += ".1" + file_.extension().string();
+    return older;
+}
+
 void CallLog::Append(int64_t now, std::string_view call, const Json::JObject& fields) const {
     Json::JObjectPtr line = Json::JObject::New();
     line->Set("time", now);
@@ -134,6 +141,10 @@ void CallLog::Append(int64_t now, std::string_view call, const Json::JObject& fi
     for (const auto& entry : fields.Entries()) line->Set(entry.node->Name(), entry.node->Copy());
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
+    if (const auto size = fs::file_size(file_, ec); !ec && size >= maxBytes_) {
+        fs::rename(file_, OlderFile(), ec);
+        if (ec) Util::LogError("[DesktopSdk] cannot move " + file_.string() + " aside: " + ec.message());
+    }
     std::ofstream out(file_, std::ios::binary | std::ios::app);
     out << line->ToString() << '\n';
     if (!out) Util::LogError("[DesktopSdk] cannot append to " + file_.string());

@@ -275,6 +275,21 @@ TEST_F(DesktopSdkTest, RectangleAdvertsTakeTheirScreenFractions) {
     EXPECT_FALSE(sdk->Overlay().PanelShowing(PanelKind::Native));
 }
 
+TEST(CallLogTest, AFullLogMovesAsideAndTheNewestLinesStayInTheCurrentFile) {
+    Testing::ScratchDir scratch;
+    const CallLog log(scratch.Path() / "sdk-log.jsonl", 200);
+    const JObject none;
+    for (int i = 0; i < 12; ++i) log.Append(i, "call" + std::to_string(i), none);
+    EXPECT_EQ(log.OlderFile(), scratch.Path() / "sdk-log.1.jsonl");
+    ASSERT_TRUE(fs::exists(log.OlderFile()));
+    EXPECT_LT(fs::file_size(log.File()), 200u + 40u);
+    EXPECT_LT(fs::file_size(log.OlderFile()), 200u + 40u);
+    std::ifstream current(log.File());
+    std::string last;
+    for (std::string line; std::getline(current, line);) last = line;
+    EXPECT_NE(last.find(R"("call":"call11")"), std::string::npos) << last;
+}
+
 TEST_F(DesktopSdkTest, CallsWithoutAnswersGoToTheLogAndTheLeaderboardFile) {
     Start();
     sdk->CallVoid("reportEvent", {std::string("Level_Start"), std::string(R"({"level":3})")});

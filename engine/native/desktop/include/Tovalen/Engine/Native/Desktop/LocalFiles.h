@@ -67,14 +67,21 @@ private:
 
 // The calls nobody answers (analytics, notifications, vibration, review,
 // exit, ...) as JSON lines: {"time": seconds, "call": name, ...}.
+// One JSON line per call. A file that has reached maxBytes moves aside to
+// "<name>.1<ext>" (replacing the one before) so a long-played game keeps
+// at most twice that on disk.
 class CallLog {
 public:
-    explicit CallLog(std::filesystem::path file) : file_(std::move(file)) {}
+    static constexpr std::uintmax_t kMaxBytes = 4u << 20;
+    explicit CallLog(std::filesystem::path file, std::uintmax_t maxBytes = kMaxBytes)
+        : file_(std::move(file)), maxBytes_(maxBytes) {}
     void Append(int64_t now, std::string_view call, const Plugin::Json::JObject& fields) const;
     const std::filesystem::path& File() const { return file_; }
+    std::filesystem::path OlderFile() const;
 
 private:
     std::filesystem::path file_;
+    std::uintmax_t maxBytes_;
 };
 
 }  // namespace Tovalen::Engine::Native::Desktop
