@@ -23,7 +23,8 @@ protected:
         AppOptions o;
         o.headless = true;
         o.driver = Engine::Backend::Sdl::RenderDriver::Software;
-        o.dataDir = (scratch.Path() / ("data" + std::to_string(++boots))).string();
+        dataDir = scratch.Path() / ("data" + std::to_string(++boots));
+        o.dataDir = dataDir.string();
         // A virtual device clock: advert pacing and new-player protection
         // count device seconds, which a loaded machine would stretch.
         o.deviceTime = 1798761600;  // 2027-01-01
@@ -43,12 +44,19 @@ protected:
     }
     // Interstitials the desktop SDK showed at a placement, from its call log.
     int InterstitialsShown(const std::string& placement) const {
-        std::ifstream log(scratch.Path() / ("data" + std::to_string(boots)) / "sdk-log.jsonl");
+        std::ifstream log(dataDir / "sdk-log.jsonl");
         const std::string wanted = R"("Type":"Inter","Placement":")" + placement + '"';
         int shown = 0;
         for (std::string line; std::getline(log, line);)
             if (line.find(R"("call":"adShow")") != std::string::npos && line.find(wanted) != std::string::npos) ++shown;
         return shown;
+    }
+    // Long past the new player's protection, and the first entry's
+    // interstitial seen on an earlier day: the next level's start is due one.
+    static void MakeAnInterstitialDue(GameClient::Client& client) {
+        client.Player->PlayGameCount = 10;
+        client.Player->OpenGameTime -= 3600;
+        client.Player->HasShowFirstInterAd = true;
     }
     static int32_t Coins(Runner& runner) {
         return runner.GetClient().Bag->GetItem(GameClient::ItemEnum::Coin)->Amount();
@@ -56,6 +64,7 @@ protected:
 
     Testing::ScratchDir scratch;
     int boots = 0;
+    std::filesystem::path dataDir;  // the last boot's
 };
 
 TEST_F(AutoplayTest, ThreeLevelsClimbTheLadderThroughBothLevelCompleteWindows) {
@@ -123,11 +132,7 @@ TEST_F(AutoplayTest, AnInterstitialAfterTheWinLeadsOnToTheNextLevel) {
     auto runner = Boot(R"({"ads": {"videoReady": false}})");
     GameClient::Client& client = runner->GetClient();
     client.Level->UnlockedLevel = client.Level->NowLevel = 3;
-    // Long past the new player's protection, and the first entry's
-    // interstitial seen on an earlier day: the next level opens after one.
-    client.Player->PlayGameCount = 10;
-    client.Player->OpenGameTime -= 3600;
-    client.Player->HasShowFirstInterAd = true;
+    MakeAnInterstitialDue(client);
     AutoplayOptions options;
     options.levels = 1;
     const AutoplayResult r = Autoplay(*runner, options).Run();
@@ -140,10 +145,7 @@ TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMoreAndSkipsTheNextInters
     auto runner = Boot(R"({"ads": {"video": "finish", "videoSeconds": 1}})");
     GameClient::Client& client = runner->GetClient();
     client.Level->UnlockedLevel = client.Level->NowLevel = 3;
-    // An interstitial would be due, as in the case above.
-    client.Player->PlayGameCount = 10;
-    client.Player->OpenGameTime -= 3600;
-    client.Player->HasShowFirstInterAd = true;
+    MakeAnInterstitialDue(client);
     const int32_t before = Coins(*runner);
     AutoplayOptions options;
     options.levels = 1;

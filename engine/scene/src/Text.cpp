@@ -69,7 +69,8 @@ void Text::Acquire(Scene& scene, float wrapWidth) {
     const Render::LineAlign lines = hAlign == HAlign::Left    ? Render::LineAlign::Left
                                     : hAlign == HAlign::Right ? Render::LineAlign::Right
                                                               : Render::LineAlign::Center;
-    key_ = {StripRichText(text_), family_, fontSize_, bold_, wrapWidth, wrapWidth > 0 ? lines : Render::LineAlign::Left};
+    key_ = {StripRichText(text_), family_, fontSize_, bold_, wrapWidth,
+            wrapWidth > 0 ? lines : Render::LineAlign::Left};
     const SceneServices& s = scene.Services();
     if (key_.text.empty() || !s.text || !s.renderer) return;
     const TextCache::Entry& e = scene.Texts().Acquire(key_, *s.text, *s.renderer);

@@ -75,8 +75,8 @@ public:
     void LoadAllAsync(std::vector<int32_t> ids, std::function<void(int32_t id)> onLoaded,
                       std::function<void()> onComplete);
     bool IsLoading() const;
-    // A window builds in well under a millisecond: a few a frame keep the
-    // start screen's bar moving smoothly and the launch short. At least 1.
+    // A few a frame keep the start screen's bar moving and the launch short
+    // (one a frame took the 33 windows 33 frames). At least 1.
     int WindowsPerFrame() const { return windowsPerFrame_; }
     void SetWindowsPerFrame(int n) { windowsPerFrame_ = n < 1 ? 1 : n; }
 
