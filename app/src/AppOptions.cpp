@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "Client/Modules/Level/ModLevel.h"
 #include "Tovalen/Plugin/Util/DateTime.h"
 
 namespace Tovalen::App {
 namespace {
+
+constexpr int kLadderLevels = GameClient::ModLevel::MaxLevel;
 
 template <typename T>
 std::optional<T> Number(std::string_view text) {
@@ -95,6 +98,8 @@ const char* UsageText() {
            "  --sdk-config FILE     desktop SDK behaviour (adverts, store, sign-in answers)\n"
            "  --autoplay N          the solver plays N ladder levels through the windows;\n"
            "                        each window's first frame goes beside --screenshot\n"
+           "  --autoplay-from N     with --autoplay: start at ladder level N (1 to 1115)\n"
+           "  --draw-every-frame    headless: paint every frame, not only the pictures asked for\n"
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
            "                        or software\n"
@@ -163,6 +168,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.autoplay = *n;
+        } else if (arg == "--autoplay-from") {
+            if (!value(v)) break;
+            const auto n = Number<int>(v);
+            if (!n || *n < 1 || *n > kLadderLevels) {
+                result.error = "--autoplay-from wants a ladder level from 1 to " + std::to_string(kLadderLevels) +
+                               ", not '" + v + "'";
+                break;
+            }
+            o.autoplayFrom = *n;
+        } else if (arg == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (arg == "--seed") {
             if (!value(v)) break;
             const auto n = Number<uint64_t>(v);

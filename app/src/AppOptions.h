@@ -27,6 +27,8 @@ struct AppOptions {
     std::string uiDumpFile;               // at exit
     std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
     std::optional<int> autoplay;          // levels the solver plays (Autoplay.h)
+    int autoplayFrom = 0;                 // the ladder level autoplay starts at (0: where the save is)
+    bool drawEveryFrame = false;          // headless: paint every frame as a window run does
     int windowWidth = 540;
     int windowHeight = 960;
     Engine::Backend::Sdl::RenderDriver driver = Engine::Backend::Sdl::RenderDriver::Auto;

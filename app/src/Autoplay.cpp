@@ -1,6 +1,9 @@
 #include "Autoplay.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -122,6 +125,7 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
         result_.error = "no game or level module";
         return result_;
     }
+    if (options_.fromLevel > 0 && options_.fromLevel != client->Level->UnlockedLevel) StartAt(options_.fromLevel);
     result_.startLevel = client->Level->UnlockedLevel;
     if (!options_.shotDir.empty()) std::filesystem::create_directories(options_.shotDir);
     for (int n = 0; n < options_.levels; ++n) {
@@ -152,10 +156,26 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
             break;
         }
         ++result_.won;
+        result_.pours += pours;
         say("[Autoplay] level " + std::to_string(level) + " won in " + std::to_string(pours) + " pours");
     }
     result_.endLevel = client->Level->UnlockedLevel;
     return result_;
+}
+
+void Autoplay::StartAt(int level) {
+    GameClient::Client& client = *ClientOf();
+    // As if the player had climbed there: the ladder moves and the board
+    // the gameplay screen dealt is dealt again for that level.
+    client.Level->UnlockedLevel = level;
+    client.Level->NowLevel = level;
+    client.Game->TubeInfos.clear();
+    EnsureBoard();
+    client.Game->StartGame(false, 0);
+#ifdef TOVALEN_AUTOPLAY_BOARD
+    if (auto* board = Game::GameManager::Instance()) board->Init();
+#endif
+    runner_.RunFrames(2);
 }
 
 bool Autoplay::PlayLevel(int& pours) {
@@ -301,7 +321,9 @@ bool Autoplay::TapButton(int windowId, const std::string& path) {
     Engine::Node* node = root ? root->Find(path) : nullptr;
     if (!node || !node->ActiveInHierarchy()) return false;
     const Engine::Rect r = Engine::CanvasBounds(runner_.GetScene(), *node);
-    runner_.Tap({r.x + r.w / 2, r.y + r.h / 2});
+    // Straight to the scene: window pictures are taken after a settling wait,
+    // so no picture of the frame before the tap is needed.
+    runner_.GetScene().Input().Tap({r.x + r.w / 2, r.y + r.h / 2});
     return true;
 }
 
@@ -387,10 +409,20 @@ bool Autoplay::AnswerWindows() {
 
 namespace Tovalen::App {
 
+namespace {
+// The process's peak resident memory so far.
+double PeakMemoryMiB() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+}  // namespace
+
 int RunAutoplay(Runner& runner) {
     const AppOptions& o = runner.Options();
     AutoplayOptions options;
     options.levels = *o.autoplay;
+    options.fromLevel = o.autoplayFrom;
     // With a behaviour file the desktop SDK decides how each advert ends.
     options.watchAds = !o.sdkConfigFile.empty();
     if (!o.screenshotFile.empty()) {
@@ -398,7 +430,14 @@ int RunAutoplay(Runner& runner) {
         options.shotDir = parent.empty() ? "." : parent.string();
     }
     Autoplay autoplay(runner, options);
-    const AutoplayResult result = autoplay.Run([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t startFrame = runner.GetApp().GetTime().FrameCount();
+    const AutoplayResult result = autoplay.Run([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);  // a long run shows its progress as it goes
+    });
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int64_t frames = runner.GetApp().GetTime().FrameCount() - startFrame;
     std::printf("[Autoplay] %d of %d levels won (ladder %d -> %d); windows: ", result.won, options.levels,
                 result.startLevel, result.endLevel);
     for (std::size_t i = 0; i < result.windowsSeen.size(); ++i)
@@ -407,6 +446,10 @@ int RunAutoplay(Runner& runner) {
     if (result.boardRefusals)
         std::printf("[Autoplay] %d pours the board did not take from taps were made in the level's model\n",
                     result.boardRefusals);
+    std::printf("[Autoplay] %d levels, %d pours, %.1f s wall, %lld frames (%.0f a level), %d pictures painted, "
+                "peak memory %.1f MiB\n",
+                result.won, result.pours, wall, static_cast<long long>(frames),
+                result.won ? static_cast<double>(frames) / result.won : 0.0, runner.Timing().frames, PeakMemoryMiB());
     if (!result.shots.empty()) std::printf("[Autoplay] window pictures in %s\n", options.shotDir.c_str());
     if (!result.error.empty()) std::fprintf(stderr, "[Autoplay] stopped: %s\n", result.error.c_str());
     std::fflush(stdout);

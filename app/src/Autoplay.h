@@ -32,10 +32,12 @@ struct AutoplayOptions {
     bool watchAds = false;
     std::string shotDir;         // empty: no screenshots
     double levelTimeLimit = 90;  // game seconds a level (and its windows) may take
+    int fromLevel = 0;           // the ladder level to start at (0: where the save is)
 };
 
 struct AutoplayResult {
     int won = 0;
+    int pours = 0;  // over every level won
     int startLevel = 0;
     int endLevel = 0;
     std::vector<std::string> windowsSeen;  // in the order first met
@@ -63,6 +65,7 @@ private:
 
     Engine::UIManager& Ui();
     void EnsureBoard();
+    void StartAt(int level);
     bool WaitFor(const std::function<bool()>& cond, double seconds);
     bool PlayLevel(int& pours);
     void ApplyPour(int from, int to);

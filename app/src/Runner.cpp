@@ -55,6 +55,7 @@ bool Runner::Start() {
     if (driver == Sdl::RenderDriver::Auto && options_.headless) driver = Sdl::RenderDriver::Software;
     renderer_ = Sdl::SdlRenderer::Create(*platform_, Sdl::SdlRendererDef{driver});
     if (!renderer_) return false;
+    drawOnDemand_ = options_.headless && !options_.drawEveryFrame;
     text_ = std::make_unique<Sdl::SdlTextRasterizer>();
     // Headless runs never need a sound card.
     audio_ = Sdl::CreateSdlAudio(Sdl::SdlAudioDef{options_.headless});
@@ -82,6 +83,11 @@ bool Runner::Start() {
                 break;
             case PlatformEventKind::Resized:
                 UpdateMapping();
+                forcePresent_ = true;
+                break;
+            case PlatformEventKind::Exposed:
+            case PlatformEventKind::Resume:
+                forcePresent_ = true;
                 break;
             case PlatformEventKind::Back:
                 // The game's back key closes the newest window; the showcase and the board quit.
@@ -93,6 +99,7 @@ bool Runner::Start() {
     });
     app_->AddPauseListener([this](bool paused) { OnPause(paused); });
     app_->GetScheduler().AddUpdate([this](const Engine::Time& time) { OnFrame(time); });
+    app_->SetFrameEnd([this](const Engine::Time& time) { OnFrameEnd(time); });
 
     Engine::AssetsDef assetsDef;
     assetsDef.root = options_.assetsDir;  // empty: TOVALEN_ASSETS, then the source tree's
@@ -169,25 +176,50 @@ void Runner::OnPause(bool paused) {
 void Runner::OnFrame(const Engine::Time& time) {
     // Paused: the picture holds still but stays drawn (windows repaint).
     scene_->Update(app_->IsPaused() ? 0.0f : time.DeltaTime());
-    if (time.ShouldRender()) Draw();
+}
+
+void Runner::OnFrameEnd(const Engine::Time& time) {
+    if (!time.ShouldRender()) return;
+    // At a lowered render rate the picture shows an earlier frame than the
+    // last: only drawing it now keeps it, so those runs draw as they go.
+    if (drawOnDemand_ && time.RenderFrameInterval() == 1) {
+        // The layout a draw would apply, so what runs between frames sees
+        // the nodes where a drawn frame would have left them.
+        scene_->ApplyLayout();
+        pictureStale_ = true;
+        return;
+    }
+    Draw();
 }
 
 void Runner::Draw() {
     const double start = platform_->MonotonicSeconds();
     list_.Clear();
     scene_->BuildDrawList(list_);
+    pictureStale_ = false;
+    const Engine::WindowSize size = platform_->OutputSize();
+    if (drawn_ && !forcePresent_ && size.width == shownSize_.width && size.height == shownSize_.height &&
+        list_.SameAs(shown_)) {
+        // The picture on screen is this one already: painting it again would
+        // only spend the battery. The app may then wait for the next event.
+        ++timing_.unchanged;
+        app_->MarkFrameStill();
+        return;
+    }
     renderer_->BeginFrame(kCanvasWidth, kCanvasHeight, kBarColor);
     renderer_->Submit(list_);
     timing_.last = renderer_->EndFrame();
     timing_.totalSeconds += platform_->MonotonicSeconds() - start;
     ++timing_.frames;
+    std::swap(list_, shown_);
+    shownSize_ = size;
+    forcePresent_ = false;
     drawn_ = true;
 }
 
 void Runner::RunFrames(int n) { app_->RunFrames(n); }
 void Runner::RunSeconds(double seconds) { app_->RunSeconds(seconds); }
 
-void Runner::Tap(Engine::Vec2 canvas) { scene_->Input().Tap(canvas); }
 
 bool Runner::TapNode(std::string_view path) {
     const Engine::Node* node = scene_->Find(path);
@@ -209,8 +241,15 @@ void Runner::Resume() {
     platform_->Inject(event);
 }
 
+void Runner::Tap(Engine::Vec2 canvas) {
+    // A tap changes the scene between frames: the last frame's picture is
+    // made first, so a screenshot before the next frame still shows it.
+    if (pictureStale_) Draw();
+    scene_->Input().Tap(canvas);
+}
+
 bool Runner::Capture(Engine::Render::Image& out, int width, int height) {
-    if (!drawn_) Draw();
+    if (!drawn_ || pictureStale_) Draw();
     if (width > 0 && height > 0) return renderer_->RenderImage(width, height, out);
     return renderer_->ReadPixels(out);
 }
@@ -316,10 +355,13 @@ int Runner::RunToEnd() {
     // The end of a scripted or timed run is the program quitting: the game saves.
     if (!app_->IsQuitting()) app_->RequestQuit();
 
-    char line[160];
-    std::snprintf(line, sizeof line, "[App] %d frames drawn on %s, full frame %.2f ms mean, %u draw calls, %u triangles",
-                  timing_.frames, renderer_->DriverName().c_str(), timing_.MeanMilliseconds(), timing_.last.drawCalls,
-                  timing_.last.triangles);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "[App] %d frames drawn on %s (%lld run, %d unchanged not painted again), full frame %.2f ms mean, "
+                  "%u draw calls, %u triangles",
+                  timing_.frames, renderer_->DriverName().c_str(),
+                  static_cast<long long>(app_->GetTime().FrameCount() + 1), timing_.unchanged,
+                  timing_.MeanMilliseconds(), timing_.last.drawCalls, timing_.last.triangles);
     Log::LogInfo(line);
     return failures == 0 ? 0 : 1;
 }

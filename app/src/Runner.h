@@ -25,7 +25,8 @@ namespace Tovalen::App {
 
 // What the frames cost so far (informational: the CPU's and the software GL's time).
 struct FrameTiming {
-    int frames = 0;
+    int frames = 0;       // pictures painted
+    int unchanged = 0;    // frames whose picture equalled the one shown: not painted again
     double totalSeconds = 0;  // draw-list building, submission and present
     Engine::Render::FrameStats last;
     double MeanMilliseconds() const { return frames ? totalSeconds * 1000.0 / frames : 0; }
@@ -60,7 +61,8 @@ public:
     void Pause();
     void Resume();
 
-    // The last frame (drawn now if none was), at the output's size or the given one.
+    // The last frame (drawn now when headless runs have not drawn it yet), at
+    // the output's size or the given one.
     bool Capture(Engine::Render::Image& out, int width = 0, int height = 0);
     bool Screenshot(const std::string& path, int width = 0, int height = 0);
     std::string UiDump() const;
@@ -81,6 +83,7 @@ public:
 
 private:
     void OnFrame(const Engine::Time& time);
+    void OnFrameEnd(const Engine::Time& time);  // draws, after all of the frame's work
     void Draw();
     void UpdateMapping();
     void OnPause(bool paused);
@@ -109,6 +112,13 @@ private:
     SdkSetup sdk_;  // after the scene and the App: goes first, taking the SDK that holds them
     FrameTiming timing_;
     bool drawn_ = false;
+    // Headless runs paint only the pictures asked for: frames run as always
+    // and the last one is drawn when a screenshot wants it.
+    bool drawOnDemand_ = false;
+    bool pictureStale_ = false;  // frames ran since the last picture was drawn
+    bool forcePresent_ = true;   // the window lost its picture, or changed size
+    Engine::Render::DrawList shown_;  // the list of the picture on screen
+    Engine::WindowSize shownSize_;
 };
 
 }  // namespace Tovalen::App

@@ -68,7 +68,10 @@ bool App::Step(double seconds) {
                                 : RealSeconds();
     time_.Advance(seconds, realtime);
     http_.Poll();
+    frameStill_ = false;
     scheduler_.RunFrame();
+    if (frameEnd_) frameEnd_(time_);
+    stillFrames_ = frameStill_ ? stillFrames_ + 1 : 0;
     urls_.ReapChildren();
     return !quitting_;
 }
@@ -80,8 +83,15 @@ void App::Run() {
             continue;
         }
         const double period = 1.0 / settings_.targetFrameRate;
-        next += period;
         const double now = platform_.MonotonicSeconds();
+        if (settings_.stillFramesBeforeIdle > 0 && stillFrames_ >= settings_.stillFramesBeforeIdle) {
+            // A still screen: nothing to show until something happens. The
+            // next frame is an input's, or the wake-up's; pacing starts anew.
+            platform_.WaitEventSeconds(std::max(settings_.idleWakeSeconds, period));
+            next = platform_.MonotonicSeconds();
+            continue;
+        }
+        next += period;
         if (next < now - period) {
             next = now;  // fell behind (a stall): do not race to catch up
         }
@@ -117,6 +127,7 @@ void App::Dispatch(const PlatformEvent& event) {
         case PlatformEventKind::Pointer:
         case PlatformEventKind::Back:
         case PlatformEventKind::Resized:
+        case PlatformEventKind::Exposed:
             break;
     }
 }

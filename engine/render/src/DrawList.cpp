@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace Tovalen::Engine::Render {
 namespace {
@@ -15,6 +16,22 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool SameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 }  // namespace
+
+bool DrawList::SameAs(const DrawList& other) const {
+    if (vertices_.size() != other.vertices_.size() || indices_ != other.indices_ ||
+        batches_.size() != other.batches_.size())
+        return false;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const DrawBatch &a = batches_[i], &b = other.batches_[i];
+        if (a.texture != b.texture || a.blend != b.blend || a.clipped != b.clipped || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount || (a.clipped && !SameRect(a.clip, b.clip)))
+            return false;
+    }
+    // Vertices are plain floats without padding: bytes equal is pixels equal.
+    static_assert(sizeof(Vertex) == 8 * sizeof(float));
+    return vertices_.empty() ||
+           std::memcmp(vertices_.data(), other.vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+}
 
 void DrawList::Clear() {
     vertices_.clear();

@@ -98,6 +98,29 @@ TEST_F(AppTest, RunPacesToTheTargetFrameRateAndStopsOnQuit) {
     EXPECT_NEAR(platform.slept.back(), 1.0 / 60, 1e-9);
 }
 
+TEST_F(AppTest, AStillScreenWaitsForEventsAndAChangeBringsBackFullPace) {
+    App app(platform, Settings(ClockMode::RealTime));
+    // Frames 3..9 show nothing new; from frame 10 the picture moves again.
+    int frames = 0;
+    std::vector<int> stillRuns;
+    app.GetScheduler().AddUpdate([&](const Time&) {
+        ++frames;
+        if (frames >= 3 && frames < 10) app.MarkFrameStill();
+        if (frames == 14) app.RequestQuit();
+    });
+    app.SetFrameEnd([&](const Time&) { stillRuns.push_back(app.StillFrames()); });
+    app.Run();
+    // The frame-end call sees the count before the frame is settled.
+    EXPECT_EQ(stillRuns, (std::vector<int>{0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0}));
+    // Paced at 1/60 s until three still frames in a row, then waits of the
+    // wake-up period until the change, then paced again.
+    const double pace = 1.0 / 60, wake = app.Settings().idleWakeSeconds;
+    std::vector<double> expected;
+    for (int f = 1; f < 14; ++f) expected.push_back(f >= 5 && f <= 9 ? wake : pace);
+    ASSERT_EQ(platform.slept.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(platform.slept[i], expected[i], 1e-9) << "frame " << i + 1;
+}
+
 TEST_F(AppTest, PauseResumeAndQuitReachListenersInOrder) {
     App app(platform, Settings());
     std::vector<std::string> log;

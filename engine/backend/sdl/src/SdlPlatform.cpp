@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Tovalen/Plugin/Util/Log.h"
@@ -93,6 +94,20 @@ bool SdlPlatform::PollEvent(PlatformEvent& out) {
     return false;
 }
 
+void SdlPlatform::WaitEventSeconds(double seconds) {
+    if (!injected_.empty() || !(seconds > 0)) return;
+    const double until = MonotonicSeconds() + seconds;
+    for (double left = seconds; left > 0; left = until - MonotonicSeconds()) {
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000))) == 0) return;
+        // A pointer gliding over the window with no button held is dropped
+        // by Translate anyway: it need not wake a frame.
+        SDL_Event event;
+        if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return;
+        if (event.type != SDL_MOUSEMOTION || (event.motion.state & SDL_BUTTON_LMASK)) return;
+        SDL_PollEvent(&event);
+    }
+}
+
 bool SdlPlatform::PauseEvent(bool pause, PlatformEvent& out) {
     // Focus loss and minimise usually come together: report the change once.
     if (paused_ == pause) return false;
@@ -129,6 +144,11 @@ bool SdlPlatform::Translate(const SDL_Event& event, PlatformEvent& out) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out = PlatformEvent{};
                     out.kind = PlatformEventKind::Resized;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    out = PlatformEvent{};
+                    out.kind = PlatformEventKind::Exposed;
                     return true;
                 default:
                     return false;

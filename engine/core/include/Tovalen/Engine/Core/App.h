@@ -49,6 +49,11 @@ struct AppSettings {
     double virtualStep = 1.0 / 60;  // seconds per virtual frame
     double maxDeltaSeconds = 0.1;   // real-time clamp after a stall
     int targetFrameRate = 60;       // Run() paces to it; 0: as fast as possible
+    // A real-time Run() whose last frames showed nothing new stops pacing
+    // frames: it waits for the next event, waking at least this often so
+    // timers, network answers and delayed animations still start.
+    int stillFramesBeforeIdle = 3;
+    double idleWakeSeconds = 0.05;
     bool vsync = false;
     bool screenSleep = false;       // false: the screen never dims
     bool multiTouch = true;
@@ -96,6 +101,15 @@ public:
     ListenerHandle AddQuitListener(std::function<void()> fn);
     void RemoveListener(ListenerHandle handle);
 
+    // Runs once a frame after all of its work (updates, delayed calls,
+    // routines): the place to draw, so the picture shows all the frame did.
+    void SetFrameEnd(std::function<void(const Time&)> fn) { frameEnd_ = std::move(fn); }
+    // The frame being run showed nothing new on screen (its picture equals
+    // the last one presented). See AppSettings::stillFramesBeforeIdle.
+    void MarkFrameStill() { frameStill_ = true; }
+    // Frames in a row that showed nothing new, up to the last one finished.
+    int StillFrames() const { return stillFrames_; }
+
     void SetMultiTouch(bool enabled);
     void SetTargetFrameRate(int fps) { settings_.targetFrameRate = fps; }
     const AppSettings& Settings() const { return settings_; }
@@ -141,6 +155,9 @@ private:
     double lastSeconds_ = 0;
     bool quitting_ = false;
     bool paused_ = false;
+    std::function<void(const Time&)> frameEnd_;
+    bool frameStill_ = false;
+    int stillFrames_ = 0;
 };
 
 }  // namespace Tovalen::Engine

@@ -28,6 +28,7 @@ enum class PlatformEventKind : uint8_t {
     Resume,   // focus back / restored / app to foreground
     Resized,  // the window's pixel size changed
     Quit,
+    Exposed,  // the window system lost the picture (uncovered, shown): paint it again
 };
 
 struct PlatformEvent {
@@ -66,6 +67,10 @@ public:
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         }
     }
+    // Gives the processor away until an event is pending or `seconds` have
+    // passed, whichever comes first; the event stays queued for PollEvent.
+    // The default only sleeps.
+    virtual void WaitEventSeconds(double seconds) { SleepSeconds(seconds); }
 };
 
 }  // namespace Tovalen::Engine

@@ -38,6 +38,9 @@ public:
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<DrawBatch>& Batches() const { return batches_; }
+    // The same triangles, textures, blends and clips, bit for bit: the two
+    // lists paint the same picture (textures never change once made).
+    bool SameAs(const DrawList& other) const;
     uint32_t TriangleCount() const { return static_cast<uint32_t>(indices_.size() / 3); }
 
 private:

@@ -49,6 +49,8 @@ public:
 
     std::string Language() override { return language_; }
     std::string Region() override { return region_; }
+    // SDL's own wait: an input, a window change or the time, whichever first.
+    void WaitEventSeconds(double seconds) override;
 
     // Queues an event that PollEvent returns before SDL's own (scripted
     // pause/resume, synthetic input); it goes through the same path.
