@@ -2,7 +2,7 @@
 # tovalen-pour --autoplay from the command line: three levels headless, the
 # ladder moves, both level-complete windows are met and pictured, and the run
 # ends with its screenshot and UI dump; a second run carries the saved ladder
-# on to level 13 with every coin paid.
+# on to level 13 with every coin paid; a third starts a new player at level 300.
 set -euo pipefail
 bin="$1"
 save="$2"
@@ -49,6 +49,21 @@ assert title.get("text") == "LEVEL 13", title
 assert title["visible"], title
 assert nodes["UIRoot/Bottom/Window_Game/Content/Board"]["visible"]
 PY
-# A bad count is refused.
+# A new player can start anywhere on the ladder: three curtain levels from 300.
+out="$("$bin" --headless --data-dir "$dir/from" --autoplay 3 --autoplay-from 300 --ui-dump "$dir/from.json" \
+  2>"$dir/err")" || { echo "autoplay from 300 failed"; cat "$dir/err"; echo "$out"; exit 1; }
+echo "$out" | grep -q '^\[Autoplay\] 3 of 3 levels won (ladder 300 -> 303)' || { echo "wrong summary from 300: $out"; exit 1; }
+echo "$out" | grep -Eq '^\[Autoplay\] 3 levels, [0-9]+ pours, [0-9.]+ s wall, [0-9]+ frames \([0-9]+ a level\), 0 pictures painted, peak memory [0-9.]+ MiB$' \
+  || { echo "no run figures: $out"; exit 1; }
+PYTHONPATH="$(dirname "$0")" python3 - "$dir/from.json" <<'PY' || { echo "dump from 300"; exit 1; }
+import sys
+from uidump import load
+names, nodes = load(sys.argv[1])
+assert nodes["UIRoot/Bottom/Window_Game/Content/Top/Level/Text"].get("text") == "LEVEL 303", names
+PY
+# Bad counts and levels are refused.
 if "$bin" --headless --autoplay 0 >/dev/null 2>&1; then echo "--autoplay 0 accepted"; exit 1; fi
+for from in 0 1116 x; do
+  if "$bin" --headless --autoplay 1 --autoplay-from "$from" >/dev/null 2>&1; then echo "--autoplay-from $from accepted"; exit 1; fi
+done
 echo ok
