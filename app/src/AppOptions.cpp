@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Client/Modules/Level/ModLevel.h"
+#include "Sweep.h"
 #include "Tovalen/Plugin/Util/DateTime.h"
 
 namespace Tovalen::App {
@@ -99,6 +100,12 @@ const char* UsageText() {
            "  --autoplay N          the solver plays N ladder levels through the windows;\n"
            "                        each window's first frame goes beside --screenshot\n"
            "  --autoplay-from N     with --autoplay: start at ladder level N (1 to 1115)\n"
+           "  --sweep SPEC          play table rows to their win on the board by taps, a line\n"
+           "                        a row: ladder[:A-B][/STEP], curtain[:A-B][/STEP],\n"
+           "                        curtain/family, special[:A-B][/STEP], special/layout;\n"
+           "                        may be given more than once\n"
+           "  --allow-refused       with --autoplay or --sweep: a pour the board refuses is\n"
+           "                        made in the level's model instead of failing the run\n"
            "  --draw-every-frame    headless: paint every frame, not only the pictures asked for\n"
            "  --size WxH            window pixels (default 540x960)\n"
            "  --renderer NAME       auto (GLES2 in a window, software headless), gles2\n"
@@ -177,6 +184,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.autoplayFrom = *n;
+        } else if (arg == "--sweep") {
+            if (!value(v)) break;
+            std::string why;
+            if (!ParseSweep(v, why)) {
+                result.error = why;
+                break;
+            }
+            o.sweeps.push_back(v);
+        } else if (arg == "--allow-refused") {
+            o.allowRefused = true;
         } else if (arg == "--draw-every-frame") {
             o.drawEveryFrame = true;
         } else if (arg == "--seed") {
@@ -240,6 +257,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
             break;
         }
+    }
+    if (result.error.empty() && !o.sweeps.empty()) {
+        if (o.autoplay) result.error = "--sweep plays the board alone: not with --autoplay";
+        else if (!o.boardLevel) o.boardLevel = 1;  // the sweeps play on the board alone
     }
     return result;
 }

@@ -27,7 +27,9 @@ struct AppOptions {
     std::string uiDumpFile;               // at exit
     std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
     std::optional<int> autoplay;          // levels the solver plays (Autoplay.h)
-    int autoplayFrom = 0;                 // the ladder level autoplay starts at (0: where the save is)
+    int autoplayFrom = 0;
+    std::vector<std::string> sweeps;      // --sweep: table rows played through the board (Sweep.h)
+    bool allowRefused = false;            // autoplay: a refused pour is made in the model, not a failure                 // the ladder level autoplay starts at (0: where the save is)
     bool drawEveryFrame = false;          // headless: paint every frame as a window run does
     int windowWidth = 540;
     int windowHeight = 960;
@@ -39,7 +41,9 @@ struct AppOptions {
     bool help = false;
 
     // Fixed-step clock: headless runs and runs with a scripted length.
-    bool VirtualClock() const { return headless || seconds || frames || autoplay || !scriptFile.empty(); }
+    bool VirtualClock() const {
+        return headless || seconds || frames || autoplay || !sweeps.empty() || !scriptFile.empty();
+    }
 };
 
 struct ParsedOptions {

@@ -14,17 +14,14 @@
 #include "Tovalen/Engine/Scene/UiDump.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Engine/UI/UIWindow.h"
-#include "Tovalen/LevelGen/Solver.h"
 #include "UI/UILauncher.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
 
-#if __has_include("Game/GameManager.h")
+#include "BoardTaps.h"
 #include "Game/GameManager.h"
-#define TOVALEN_AUTOPLAY_BOARD 1
-#endif
 
 namespace Tovalen::App {
 
@@ -33,26 +30,11 @@ namespace {
 using GameUI::WindowEnum;
 using GameUI::ToInt;
 
-constexpr double kStep = 1.0 / 60;
-
 GameClient::Client* ClientOf() { return GameClient::Client::Inst; }
 
 std::string WindowName(int id) {
     const std::string_view path = GameUI::WindowPath(static_cast<WindowEnum>(id));
     return std::string(path.substr(path.rfind('/') + 1));
-}
-
-LevelGen::TubeSpec SpecOf(const GameClient::TubeInfo& t) {
-    LevelGen::TubeSpec s;
-    s.ColorIds = t.ColorIds;
-    s.IsAdd = t.IsAdd;
-    s.AddCount = t.AddCount;
-    s.IsHide = t.IsHide;
-    s.ShowBottomOnHide = t.ShowBottomOnHide;
-    s.hideCount = t.hideCount;
-    s.CurtainTarget = t.CurtainTarget;
-    s.IsCurtainOpen = t.IsCurtainOpen;
-    return s;
 }
 
 }  // namespace
@@ -79,7 +61,6 @@ Engine::UIManager& Autoplay::Ui() {
 }
 
 void Autoplay::EnsureBoard() {
-#ifdef TOVALEN_AUTOPLAY_BOARD
     if (Game::GameManager::Instance()) return;
     // No gameplay screen has put the board up: it goes over the wallpaper,
     // under every window, as that screen would place it.
@@ -94,16 +75,9 @@ void Autoplay::EnsureBoard() {
     def.gameTime = [this] { return runner_.GetApp().GetTime().TimeSinceStart(); };
     board.AddComponent<Game::GameManager>(std::move(def));
     ownBoard_ = board.Handle();
-#endif
 }
 
-bool Autoplay::WaitFor(const std::function<bool()>& cond, double seconds) {
-    for (double t = 0; t < seconds; t += kStep) {
-        if (cond()) return true;
-        runner_.RunFrames(1);
-    }
-    return cond();
-}
+bool Autoplay::WaitFor(const std::function<bool()>& cond, double seconds) { return RunUntil(runner_, cond, seconds); }
 
 AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>& report) {
     auto say = [&](const std::string& line) {
@@ -172,9 +146,7 @@ void Autoplay::StartAt(int level) {
     client.Game->TubeInfos.clear();
     EnsureBoard();
     client.Game->StartGame(false, 0);
-#ifdef TOVALEN_AUTOPLAY_BOARD
     if (auto* board = Game::GameManager::Instance()) board->Init();
-#endif
     runner_.RunFrames(2);
 }
 
@@ -182,112 +154,42 @@ bool Autoplay::PlayLevel(int& pours) {
     GameClient::Client* client = ClientOf();
     GameClient::ModGame& game = *client->Game;
     EnsureBoard();
-#ifdef TOVALEN_AUTOPLAY_BOARD
     if (game.TubeInfos.empty()) {
         game.StartGame(false, 0);
         if (auto* board = Game::GameManager::Instance()) board->Init();
     }
-#else
-    if (game.TubeInfos.empty()) game.StartGame(false, 0);
-#endif
-    if (game.TubeInfos.empty()) {
-        result_.error = "level " + std::to_string(client->Level->UnlockedLevel) + " did not start";
-        return false;
-    }
-    std::vector<LevelGen::TubeSpec> specs;
-    for (const GameClient::TubeInfo& t : game.TubeInfos) specs.push_back(SpecOf(t));
-    const LevelGen::SolveResult solved = LevelGen::Solve(specs);
-    if (solved.status != LevelGen::SolveStatus::Solved) {
-        result_.error = "level " + std::to_string(client->Level->UnlockedLevel) + ": " +
-                        LevelGen::ToString(solved.status) + " " + solved.error;
-        return false;
-    }
     const int level = client->Level->UnlockedLevel;
-    for (const LevelGen::Move& m : solved.moves) {
-        ApplyPour(m.From, m.To);
+    if (game.TubeInfos.empty()) {
+        result_.error = "level " + std::to_string(level) + " did not start";
+        return false;
+    }
+    const SolvedLevel solved = SolveTubes(game.TubeInfos);
+    if (!solved.error.empty()) {
+        result_.error = "level " + std::to_string(level) + ": " + solved.error;
+        return false;
+    }
+    for (std::size_t i = 0; i < solved.moves.size(); ++i) {
+        const auto [from, to] = solved.moves[i];
+        Game::GameManager* board = Game::GameManager::Instance();
+        if (!board) {
+            result_.error = "level " + std::to_string(level) + ": no board to pour on";
+            return false;
+        }
+        if (!BoardTaps(runner_, *board, game).Pour(from, to)) {
+            ++result_.boardRefusals;
+            if (!options_.allowRefused) {
+                // A player there would see the tap do nothing: the run stops.
+                result_.error = "level " + std::to_string(level) + ": pour " + std::to_string(i + 1) + " of " +
+                                std::to_string(solved.moves.size()) + " (tube " + std::to_string(from) + " to tube " +
+                                std::to_string(to) + ") was refused by the board";
+                return false;
+            }
+            BoardTaps(runner_, *board, game).PourInModel(from, to);
+        }
         ++pours;
     }
     // The win hands over to the level module, which opens its window.
     return WaitFor([&] { return client->Level->UnlockedLevel > level; }, 15);
-}
-
-void Autoplay::ApplyPour(int from, int to) {
-    GameClient::ModGame& game = *ClientOf()->Game;
-#ifdef TOVALEN_AUTOPLAY_BOARD
-    if (auto* board = Game::GameManager::Instance();
-        board && from < static_cast<int>(board->tubes.size()) && to < static_cast<int>(board->tubes.size())) {
-        auto snapshot = [&game] {
-            std::vector<std::vector<int>> ids;
-            for (const auto& t : game.TubeInfos) ids.push_back(t.ColorIds);
-            return ids;
-        };
-        const auto before = snapshot();
-        // Every tube back in its place first: a tube still flying home from
-        // its last pour would take a tap meant for the one under it.
-        auto settled = [board] {
-            return std::all_of(board->tubes.begin(), board->tubes.end(), [](const Game::Tube* t) {
-                const Engine::Vec2 p = t->GetNode().AnchoredPosition();
-                return std::abs(p.x - t->OriginPos.x) < 0.5f && std::abs(p.y - t->OriginPos.y) < 0.5f &&
-                       std::abs(t->GetNode().Rotation()) < 0.1f;
-            });
-        };
-        WaitFor([&] { return settled() && !board->AnyTubeBusy(); }, 5);
-        // A tap on each tube, as a player would. A tap can land on a
-        // completion effect still over a tube; then the pair goes to the
-        // tubes' own tap handler.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            for (int index : {from, to}) {
-                Game::Tube& tube = *board->tubes[static_cast<std::size_t>(index)];
-                if (attempt == 0) {
-                    runner_.GetScene().Input().TapNode(tube.GetNode());
-                } else {
-                    board->OnClickTube(tube);
-                }
-                runner_.RunFrames(2);
-            }
-            WaitFor([board] { return !board->AnyTubeBusy(); }, 5);
-            runner_.RunSeconds(0.1);
-            if (snapshot() != before || game.TubeInfos.empty()) return;
-            if (board->selected) {
-                runner_.GetScene().Input().TapNode(board->selected->GetNode());
-                runner_.RunFrames(2);
-            }
-            runner_.RunSeconds(0.4);
-        }
-        // The board would not take it: the pour goes into the model and the
-        // board is drawn afresh from it (which also notices a win).
-        ++result_.boardRefusals;
-        ModelPour(from, to, false);
-        board->RestartGame();
-        runner_.RunFrames(2);
-        return;
-    }
-#endif
-    ModelPour(from, to, true);
-}
-
-void Autoplay::ModelPour(int from, int to, bool checkWin) {
-    GameClient::ModGame& game = *ClientOf()->Game;
-    // The pour as the board's would make it, with the reveal, curtain and
-    // (without a board) win steps.
-    std::vector<GameClient::TubeInfo>& tubes = game.TubeInfos;
-    GameClient::TubeRules rules;
-    for (const auto& t : tubes) rules.MaxColorCount = std::max(rules.MaxColorCount, t.Capacity());
-    GameClient::TubeInfo& source = tubes[static_cast<std::size_t>(from)];
-    GameClient::TubeInfo& target = tubes[static_cast<std::size_t>(to)];
-    if (!GameClient::CheckPour(source, target, rules)) return;
-    const GameClient::FluidTop top = source.GetFluidTop(rules);
-    const int num = std::min(top.TopColorNum, target.GetFluidTop(rules).EmptyNum);
-    source.PourTopFluidColor(top.TopColorId, num);
-    target.StartAddNewFluid(top.TopColorId, num);
-    source.ResetHideCount(rules);
-    game.AddAction({from, to, top.TopColorId, num, false});
-    if (GameClient::CheckIsFinished(target, rules)) game.OpenCurtains(top.TopColorId);
-    runner_.RunFrames(6);
-    if (checkWin && GameClient::IsWin(tubes, rules)) {
-        runner_.RunSeconds(0.5);
-        game.OnGameWin();
-    }
 }
 
 void Autoplay::Seen(int windowId) {
@@ -423,6 +325,7 @@ int RunAutoplay(Runner& runner) {
     AutoplayOptions options;
     options.levels = *o.autoplay;
     options.fromLevel = o.autoplayFrom;
+    options.allowRefused = o.allowRefused;
     // With a behaviour file the desktop SDK decides how each advert ends.
     options.watchAds = !o.sdkConfigFile.empty();
     if (!o.screenshotFile.empty()) {

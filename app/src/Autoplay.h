@@ -1,8 +1,8 @@
 #pragma once
 // --autoplay N: the solver plays N levels of the ladder the way a player
-// would. Each pour is a tap on the source tube and one on the target (on the
-// board's tube nodes when the board is in this build; otherwise the pour goes
-// straight into the level's tube model), and every window met on the way is
+// would. Each pour is a tap on the source tube's view and one on the
+// target's (BoardTaps); a pour the board refuses stops the run, since a
+// player there would see a tap do nothing. Every window met on the way is
 // answered with a tap on its button: continue, open the chest and close it,
 // claim coins, dismiss awards. Adverts are declined unless a desktop SDK
 // behaviour file was given (it then decides how each one ends).
@@ -33,6 +33,9 @@ struct AutoplayOptions {
     std::string shotDir;         // empty: no screenshots
     double levelTimeLimit = 90;  // game seconds a level (and its windows) may take
     int fromLevel = 0;           // the ladder level to start at (0: where the save is)
+    // A pour the board refuses stops the run, unless this lets it through
+    // (made in the level's model, and counted).
+    bool allowRefused = false;
 };
 
 struct AutoplayResult {
@@ -68,8 +71,6 @@ private:
     void StartAt(int level);
     bool WaitFor(const std::function<bool()>& cond, double seconds);
     bool PlayLevel(int& pours);
-    void ApplyPour(int from, int to);
-    void ModelPour(int from, int to, bool checkWin);
     // Answers the topmost open window; true when one was open.
     bool AnswerWindows();
     // The open windows and the ladder, for a report of where a run stuck.

@@ -1,5 +1,5 @@
-// tovalen-pour: the game program: the client on the engine, the showcase as
-// the backdrop until the game's screens exist.
+// tovalen-pour: the game program: the client on the engine and the game's
+// screens; autoplay, row sweeps, the board alone and the showcase on request.
 
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "AppOptions.h"
 #include "Autoplay.h"
 #include "Runner.h"
+#include "Sweep.h"
 
 int main(int argc, char** argv) {
     using namespace Tovalen::App;
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     if (!runner.LoadScript()) return 2;
     if (!runner.Start()) return 3;
     if (parsed.options.autoplay) return RunAutoplay(runner);
+    if (!parsed.options.sweeps.empty()) return RunSweeps(runner);
     return runner.RunToEnd();
 }

@@ -9,6 +9,9 @@
 
 #include "../engine/backend/sdl/SdlTestSupport.h"
 #include "Autoplay.h"
+#include "BoardTaps.h"
+#include "Game/GameManager.h"
+#include "UI/WindowEnum.h"
 #include "Client/Client.h"
 #include "Runner.h"
 #include "TestSupport.h"
@@ -154,6 +157,34 @@ TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMoreAndSkipsTheNextInters
     EXPECT_EQ(r.won, 1);
     EXPECT_EQ(Coins(*runner) - before, 25 + 300);
     EXPECT_EQ(InterstitialsShown("NextLevel"), 0) << "the watched advert stands for the interstitial";
+}
+
+// A board that takes no taps (here: one that thinks its level is over) is
+// what a player meets as a tap doing nothing. The run stops there and names
+// the level and the pour; told to let refused pours through, it makes them
+// in the level's model and wins on.
+TEST_F(AutoplayTest, ARefusedPourStopsTheRunUnlessRefusedPoursAreAllowed) {
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "refused");
+        auto runner = Boot();
+        GameClient::Client& client = runner->GetClient();
+        ASSERT_TRUE(RunUntil(*runner, [&] {
+            return Game::GameManager::Instance() && !client.Game->TubeInfos.empty() &&
+                   !runner->GetUi().IsOpen(GameUI::ToInt(GameUI::WindowEnum::Start));
+        }, 30));
+        Game::GameManager::Instance()->IsOver = true;
+        AutoplayOptions options;
+        options.levels = 1;
+        options.allowRefused = allow;
+        const AutoplayResult r = Autoplay(*runner, options).Run();
+        EXPECT_GE(r.boardRefusals, 1);
+        if (allow) {
+            EXPECT_EQ(r.won, 1) << r.error;
+        } else {
+            EXPECT_EQ(r.won, 0);
+            EXPECT_EQ(r.error, "level 1: pour 1 of 1 (tube 0 to tube 1) was refused by the board");
+        }
+    }
 }
 
 }  // namespace

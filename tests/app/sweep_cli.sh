@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Usage: sweep_cli.sh PATH/TO/tovalen-pour
+# A sample of every kind of table row played to its win on the board by
+# taps, with no pour refused: every 37th ladder level, the first row of each
+# curtain family, the first special row of each cup layout. Bad sweep specs
+# are refused before anything starts.
+set -u
+app=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+failed=0
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL $*"
+}
+"$app" --headless --data-dir "$work/data" --sweep ladder/37 --sweep curtain/family --sweep special/layout \
+  >"$work/run.log" 2>&1 || fail "sweep: status $?"
+for want in "ladder: 31 of 31 rows won" "curtain: 44 of 44 rows won" "special: 22 of 22 rows won"; do
+  grep -q "^\[Sweep\] $want, [0-9]* pours, 0 refused" "$work/run.log" || fail "no '$want' with none refused"
+done
+grep -q "NOT WON" "$work/run.log" && fail "a row was not won"
+for spec in board ladder:0-3 ladder:5-2 ladder:1-1116 curtain/3x special/family ladder/layout; do
+  "$app" --headless --data-dir "$work/data" --sweep "$spec" >/dev/null 2>&1
+  status=$?
+  [[ $status -eq 2 ]] || fail "--sweep $spec: status $status, not 2"
+done
+"$app" --headless --data-dir "$work/data" --sweep ladder:1-2 --autoplay 1 >/dev/null 2>&1
+[[ $? -eq 2 ]] || fail "--sweep with --autoplay accepted"
+if ((failed)); then
+  grep -v "^\[Mod" "$work/run.log" | tail -n 20
+  exit 1
+fi
+echo "sweep_cli: all passed"
