@@ -56,7 +56,9 @@ void AudioManager::SetMute(bool mute) {
 void AudioManager::PlayRandomMusic() {
     if (MusicList.empty()) return;
     const auto pick = services_.random.IntExclusive(0, static_cast<int32_t>(MusicList.size()));
-    MusicPlayer.Play(MusicList[static_cast<size_t>(pick)]);
+    const std::string& track = MusicList[static_cast<size_t>(pick)];
+    Plugin::Util::LogInfo("[AudioManager] music " + track);
+    MusicPlayer.Play(track);
 }
 
 void AudioManager::Silence(bool silence) {

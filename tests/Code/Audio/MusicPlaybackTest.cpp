@@ -1,5 +1,6 @@
 // Tracks follow each other on the real mixer: each starts only once the one
-// before has ended.
+// before has ended, whether the dummy driver plays them as timed silence or
+// streams them as a device would.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,14 +19,20 @@ namespace Tovalen::Audio {
 namespace {
 using Engine::Audio::AudioSource;
 
-TEST(MusicPlayback, TracksPlayBackToBackOnTheDummyDriver) {
+class MusicPlayback : public testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Dummy, MusicPlayback, testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Streaming" : "Silent"; });
+
+TEST_P(MusicPlayback, TracksPlayBackToBack) {
     Testing::ScratchDir dir;
     std::filesystem::create_directories(dir / "Audio");
     for (const char* name : {"Short_A", "Short_B"}) {
         Synth::Buffer tone = Synth::Additive(440, 0.25, {{1, 0.3, 1}}, 0.01, 1.0);
         ASSERT_TRUE(Synth::WriteWav((dir / (std::string("Audio/") + name + ".wav")).string(), tone));
     }
-    auto mixer = Engine::Backend::Sdl::SdlAudio::Open(Engine::Backend::Sdl::SdlAudioDef{true});
+    Engine::Backend::Sdl::SdlAudioDef audioDef{true};
+    audioDef.decodeOnDummy = GetParam();
+    auto mixer = Engine::Backend::Sdl::SdlAudio::Open(audioDef);
     ASSERT_TRUE(mixer) << "the dummy driver always opens";
     Engine::Assets assets(Engine::AssetsDef{.root = dir.Path().string(), .generatedRoot = (dir / "none").string()});
     Plugin::Security::MemoryPrefsStore prefs;

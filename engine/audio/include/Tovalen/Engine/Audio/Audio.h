@@ -1,8 +1,10 @@
 #pragma once
 // What the game hears through: three sources (music, effects, voice), each
 // with its own volume, a main clip that plays once or loops, and one-shots
-// played over it. The SDL_mixer implementation lives in the SDL backend;
-// NullAudio stands in when no device can open, so the game runs silent.
+// played over it. The music source streams its clip from the file and holds
+// one clip at a time: a one-shot on it takes the main clip's place. The
+// SDL_mixer implementation lives in the SDL backend; NullAudio stands in
+// when no device can open, so the game runs silent.
 
 #include <array>
 #include <cstdint>
@@ -13,7 +15,8 @@ namespace Tovalen::Engine::Audio {
 enum class AudioSource : uint8_t { Music, Effects, Voice };
 inline constexpr int kAudioSourceCount = 3;
 
-// A loaded clip; 0 is none. Clips live as long as the audio object.
+// A loaded clip; 0 is none. Ids stay valid as long as the audio object, even
+// when the implementation frees a clip's decoded samples to bound memory.
 using ClipId = uint32_t;
 
 class IAudio {
@@ -26,7 +29,8 @@ public:
 
     // Replaces the source's main clip and starts it. A 0 clip stops the source.
     virtual void Play(AudioSource source, ClipId clip, bool loop) = 0;
-    // Plays the clip once on top of whatever the source plays, at its volume.
+    // Plays the clip once on top of whatever the source plays, at its volume
+    // (on the music source: in place of it).
     virtual void PlayOneShot(AudioSource source, ClipId clip) = 0;
     // Stops the main clip and the one-shots of the source.
     virtual void Stop(AudioSource source) = 0;
