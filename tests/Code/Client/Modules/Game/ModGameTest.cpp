@@ -571,7 +571,8 @@ TEST_F(GameTest, MalformedLevelStringIsRefusedWithTheLevelId) {
         At(level);
         EXPECT_FALSE(Game().StartGame(false, 0)) << bad;
         EXPECT_TRUE(Game().TubeInfos.empty()) << bad;
-        EXPECT_TRUE(logs.Has("[ModGame] level " + std::to_string(level) + " refused", bad)) << bad;
+        EXPECT_TRUE(logs.Has("[ModLevel] LevelData " + std::to_string(level) + " refused: LevelInfo: tube 1", bad))
+            << bad;
     }
     EXPECT_TRUE(Scores().empty()) << "a refused level is not reported as started";
     StartAt(6);
