@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelData row;
     row.Id = row.Level = 1;
     // The tables keep a column's type; a value of another type is the default.
-    for (const auto& line : *doc->At("LevelInfo")->OptArray())
+    for (const auto lines = doc->At("LevelInfo")->OptArray(); const auto& line : *lines)
         if (auto text = line->GetString()) row.LevelInfo.push_back(*text);
-    for (const auto& target : *doc->At("CurtainTarget")->OptArray())
+    for (const auto targets = doc->At("CurtainTarget")->OptArray(); const auto& target : *targets)
         if (target->IsNumber()) row.CurtainTarget.push_back(target->AsInt());
     if (doc->At("Difficulty")->IsNumber()) row.Difficulty = doc->At("Difficulty")->AsInt();
     if (doc->At("StepNumber")->IsNumber()) row.StepNumber = doc->At("StepNumber")->AsInt();
