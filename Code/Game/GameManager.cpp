@@ -7,6 +7,7 @@
 #include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
+#include "Client/SavedValue.h"
 #include "Client/Table/SpecialLevelPosData.h"
 #include "Effect/EffectManager.h"
 #include "Game/FluidDraw.h"
@@ -634,7 +635,7 @@ void GameManager::UndoAction() {
     to.RemoveTopFluidImmediately(action.Num);
     to.HideCork();
     from.AddFluidImmediately(action.ColorId, action.Num, action.IsBottom);
-    ++game->UseUndoTimes;
+    game->UseUndoTimes = GameClient::SavedValue::SaturatingAdd(game->UseUndoTimes, 1);
     if (Client::Inst->Event) {
         Client::Inst->Event->SendEvent(EventEnum::UseUndo);
         Client::Inst->Event->SendEvent(EventEnum::RefreshAchieve);

@@ -8,6 +8,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Client/Client.h"
+#include "Client/SavedValue.h"
 #include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Tovalen/Engine/Scene/Node.h"
@@ -253,10 +254,10 @@ void ModAd::Silence(bool silence) {
 
 void ModAd::InitInfo(const JObjectPtr& info, Callback onDone) {
     const JObjectPtr saved = info ? info->At(ToName())->OptObject() : JObject::New();
-    isRemoveAd = saved->At("IsRemoveAd")->OptBool(false);
-    VideoFinishCount = saved->At("VideoFinishCount")->OptInt(0);
-    NativeFinishCount = saved->At("NativeFinishCount")->OptInt(0);
-    InterDailyFinishCount = saved->At("InterDailyFinishCount")->OptInt(0);
+    isRemoveAd = SavedValue::ReadBool(saved->At("IsRemoveAd"), false);
+    VideoFinishCount = SavedValue::ReadCount(saved->At("VideoFinishCount"));
+    NativeFinishCount = SavedValue::ReadCount(saved->At("NativeFinishCount"));
+    InterDailyFinishCount = SavedValue::ReadCount(saved->At("InterDailyFinishCount"));
     IsBlockInterAd = false;
     // The time rule counts from start-up.
     LastShowInterAdsTime = Now();
@@ -427,7 +428,7 @@ void ModAd::ShowInter(const std::string& placement, AdCallback start, AdCallback
         [this, placement, finish](const JObjectPtr&) {
             LastShowInterAdsTime = Now();
             if (Links.ResetPlayGameCount) Links.ResetPlayGameCount();
-            ++InterDailyFinishCount;
+            InterDailyFinishCount = SavedValue::SaturatingAdd(InterDailyFinishCount, 1);
             SaveInfo(false);
             Report(LogEvent::Ad_Finish, AdType::Inter, placement);
             Call(finish, true);
@@ -460,7 +461,7 @@ void ModAd::ShowVideo(const std::string& placement, AdCallback start, AdCallback
             // A video delays the next interstitial as one would.
             LastShowInterAdsTime = Now();
             if (payload && payload->At("Status")->OptBool(false)) {
-                ++VideoFinishCount;
+                VideoFinishCount = SavedValue::SaturatingAdd(VideoFinishCount, 1);
                 SaveInfo(false);
                 if (Client::Inst && Client::Inst->Analytics)
                     Client::Inst->Analytics->ReportAdImpression(AdType::Video, VideoFinishCount);
@@ -526,7 +527,7 @@ void ModAd::ShowRect(RectKind kind, const Engine::Node* rect, const AdCamera* ma
     auto onStart = [this, kind, type, placement, start](const JObjectPtr& payload) {
         if (kind == RectKind::Native) {
             if (payload) {
-                ++NativeFinishCount;
+                NativeFinishCount = SavedValue::SaturatingAdd(NativeFinishCount, 1);
                 SaveInfo(false);
             }
             if (Client::Inst && Client::Inst->Analytics)

@@ -1,9 +1,11 @@
 #include "Client/Modules/Analytics/ModAnalytics.h"
 
+#include <limits>
 #include <algorithm>
 #include <cmath>
 
 #include "Client/Client.h"
+#include "Client/SavedValue.h"
 #include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/Format.h"
 
@@ -57,11 +59,11 @@ void ModAnalytics::InitData(Callback onDone) {
 void ModAnalytics::InitInfo(const JObjectPtr& info, Callback onDone) {
     const JObjectPtr saved = info ? info->At(ToName())->OptObject() : JObject::New();
     const int64_t now = DeviceClock::NowUnixSeconds();
-    RegisterTime = saved->At("RegisterTime")->OptLong(now);
-    FirstLoginTime = saved->At("FirstLoginTime")->OptLong(now);
+    RegisterTime = SavedValue::ReadLong(saved->At("RegisterTime"), now, 0, std::numeric_limits<int64_t>::max());
+    FirstLoginTime = SavedValue::ReadLong(saved->At("FirstLoginTime"), now, 0, std::numeric_limits<int64_t>::max());
     LastLoginTime = now;
-    LoginDays = saved->At("LoginDays")->OptInt(0);
-    LoginCount = saved->At("LoginCount")->OptInt(0) + 1;
+    LoginDays = SavedValue::ReadCount(saved->At("LoginDays"));
+    LoginCount = SavedValue::SaturatingAdd(SavedValue::ReadCount(saved->At("LoginCount")), 1);
     SaveInfo(true);
     Client::Inst->Event->AddEvent(EventEnum::DailyRefresh, Listener::Member(this, &ModAnalytics::OnDailyRefresh));
     ReportUserProperty("register_time", RegisterTime);
@@ -83,7 +85,7 @@ JObjectPtr ModAnalytics::ToJson() {
 }
 
 void ModAnalytics::OnDailyRefresh(EventEnum, const EventArgs&) {
-    ++LoginDays;
+    LoginDays = SavedValue::SaturatingAdd(LoginDays, 1);
     // Calendar days from the first start to the end of today, as local times.
     const auto endOfToday = DeviceClock::NowLocal().Date().AddSeconds(kDay - 1);
     const int64_t d = (endOfToday - DeviceClock::ToLocal(RegisterTime)) / kDay;

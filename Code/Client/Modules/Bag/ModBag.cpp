@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Client/Client.h"
+#include "Client/SavedValue.h"
 #include "Tovalen/Plugin/Util/Format.h"
 
 namespace Tovalen::GameClient {
@@ -102,7 +103,7 @@ void ModBag::InitInfo(const JObjectPtr& info, Callback onDone) {
             continue;
         }
         const JObjectPtr item = entry.node->OptObject();
-        const int32_t amount = item->At("Amount")->OptInt(0);
+        const int32_t amount = SavedValue::ReadCount(item->At("Amount"));
         BagItemInfo* held = GetItem(static_cast<ItemEnum>(*id));
         if (held != nullptr) {
             held->SetAmount(amount);
@@ -118,9 +119,9 @@ void ModBag::InitInfo(const JObjectPtr& info, Callback onDone) {
             held = made.get();
             ItemInfos.emplace(*id, std::move(made));
         }
-        held->SetSelected(item->At("Selected")->OptBool(false));
-        held->IsNew = item->At("New")->OptBool(true);
-        held->CostCount = item->At("CostCount")->OptInt(0);
+        held->SetSelected(SavedValue::ReadBool(item->At("Selected"), false));
+        held->IsNew = SavedValue::ReadBool(item->At("New"), true);
+        held->CostCount = SavedValue::ReadCount(item->At("CostCount"));
     }
     if (catalogue != nullptr)
         for (const auto& [id, row] : catalogue->ItemDatas)

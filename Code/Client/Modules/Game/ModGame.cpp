@@ -6,6 +6,8 @@
 
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
+#include "Client/SavedValue.h"
+#include "Client/Table/LevelRowCheck.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameRandom.h"
@@ -58,12 +60,16 @@ void OpenBuyProp(ItemEnum item) {
 }
 
 // The saved board holds only what the rules can act on: capacities the cups
-// exist for and no negative colour id.
+// exist for and colour ids of the palette (0 is an empty slot).
 bool IsSoundTube(const TubeInfo& tube) {
     const int32_t capacity = tube.Capacity();
     if (capacity != 3 && capacity != 4 && capacity != 6 && capacity != 8) return false;
-    return std::all_of(tube.ColorIds.begin(), tube.ColorIds.end(), [](int id) { return id >= 0; });
+    return std::all_of(tube.ColorIds.begin(), tube.ColorIds.end(),
+                       [](int id) { return id >= 0 && id <= kLastColorId; });
 }
+
+// What the board can lay out: the row's tubes and the added one.
+constexpr std::size_t kMaxBoardTubes = LevelRowLimits::MaxTubes + 1;
 
 template <class Fn>
 void MapColors(std::vector<TubeInfo>& tubes, Fn&& map) {
@@ -87,7 +93,10 @@ void ModGame::InitData(Callback onDone) {
     CurtainLevelDatas.clear();
     if (const auto& tables = Links().Tables) {
         for (auto& row : tables->All<BottleColorData>()) BottleColorDatas[row.Id] = std::move(row);
-        CurtainLevelDatas = tables->All<CurtainLevelData>();
+        for (auto& row : tables->All<CurtainLevelData>()) {
+            if (IsPlayableLevelRow(ToLevelData(row), CurtainLevelData::TableName, ToName()))
+                CurtainLevelDatas.push_back(std::move(row));
+        }
     }
     IModBase::InitData(std::move(onDone));
 }
@@ -137,55 +146,70 @@ JArrayPtr ModGame::WriteTubes(const std::vector<TubeInfo>& tubes) const {
 }
 
 void ModGame::InitInfo(const JObjectPtr& info, Callback onDone) {
+    using namespace SavedValue;
     ResetInfo();
     auto save = info ? info->At(ToName())->OptObject() : JObject::New();
-    ReadTubes(*save->At("Tubes")->OptArray(), TubeInfos);
+    const auto tubes = save->At("Tubes")->OptArray();
+    if (static_cast<std::size_t>(tubes->Count()) > kMaxBoardTubes) {
+        LogError("saved board has " + std::to_string(tubes->Count()) + " tubes; the level starts afresh");
+    } else {
+        ReadTubes(*tubes, TubeInfos);
+    }
     if (!std::all_of(TubeInfos.begin(), TubeInfos.end(), IsSoundTube)) {
         LogError("saved board has a damaged tube; the level starts afresh");
         TubeInfos.clear();
     }
-    for (const auto list = save->At("Actions")->OptArray(); const auto& entry : *list) {
-        auto array = entry->GetArray();
-        if (!array) continue;
-        GameAction action = GameAction::FromJson(*array);
-        // An action that names a tube the board lacks could not be undone.
-        const auto tubes = static_cast<int>(TubeInfos.size());
-        if (action.From >= 0 && action.From < tubes && action.To >= 0 && action.To < tubes && action.Num > 0)
-            GameActions.push_back(action);
-    }
-    while (static_cast<int32_t>(GameActions.size()) > MaxActions) GameActions.erase(GameActions.begin());
-    Rainbow = save->At("Rainbow")->OptInt(0);
-    LastRainbowLevel = save->At("LastRainbowLevel")->OptInt(0);
-    OperationNumber = save->At("OperationNumber")->OptInt(0);
-    CurrentOperationNumber = save->At("CurrentOperationNumber")->OptInt(0);
-    RefreshCount = std::max(0, save->At("RefreshCount")->OptInt(0));
+    // The newest actions that undo can act on: one that names a tube the
+    // board lacks, or moves nothing, could not be undone.
+    const auto boardTubes = static_cast<int>(TubeInfos.size());
+    GameActions = ReadTail(*save->At("Actions")->OptArray(), MaxActions,
+                           [&](const Plugin::Json::JToken& entry) -> std::optional<GameAction> {
+                               auto array = entry.GetArray();
+                               if (!array) return std::nullopt;
+                               GameAction action = GameAction::FromJson(*array);
+                               if (action.From >= 0 && action.From < boardTubes && action.To >= 0 &&
+                                   action.To < boardTubes && action.Num > 0)
+                                   return action;
+                               return std::nullopt;
+                           });
+    Rainbow = ReadInt(save->At("Rainbow"), 0, 0, kLastColorId);
+    LastRainbowLevel = ReadCount(save->At("LastRainbowLevel"));
+    // Moves left may run below zero; half the int32 range each keeps the
+    // pours of a win (budget minus moves left) exact.
+    OperationNumber = ReadInt(save->At("OperationNumber"), 0, 0, IntMax / 2);
+    CurrentOperationNumber = ReadInt(save->At("CurrentOperationNumber"), 0, -(IntMax / 2), IntMax / 2);
+    RefreshCount = ReadCount(save->At("RefreshCount"));
     auto shuffled = JArray::New();
-    for (const auto list = save->At("ShuffledTubes")->OptArray(); const auto& entry : *list) {
-        if (auto object = entry->GetObject(); object && IsSoundTube(TubeInfo(*object))) shuffled->Add(object);
+    if (const auto list = save->At("ShuffledTubes")->OptArray(); static_cast<std::size_t>(list->Count()) <= kMaxBoardTubes) {
+        for (const auto& entry : *list) {
+            if (auto object = entry->GetObject(); object && IsSoundTube(TubeInfo(*object))) shuffled->Add(object);
+        }
+    } else {
+        LogError("saved layout has " + std::to_string(list->Count()) + " tubes; a new one is drawn");
     }
     ShuffledTubes = shuffled;
-    IsSpecial = save->At("IsSpecial")->OptBool(false);
-    UseRefreshTimes = save->At("UseRefreshTimes")->OptInt(0);
-    UseUndoTimes = save->At("UseUndoTimes")->OptInt(0);
-    AddBottleTimes = save->At("AddBottleTimes")->OptInt(0);
-    WinStreak = save->At("WinStreak")->OptInt(0);
-    WinStreakRecord = save->At("WinStreakRecord")->OptInt(0);
-    HasShowWinStreakTip = save->At("HasShowWinStreakTip")->OptBool(false);
-    HasShowCurtainUnlock = save->At("HasShowCurtainUnlock")->OptBool(false);
-    CurtainNormalRemain = save->At("CurtainNormalRemain")->OptInt(-1);
-    CurtainContinuousRemain = save->At("CurtainContinuousRemain")->OptInt(0);
-    CurrentCurtainLevelId = save->At("CurrentCurtainLevelId")->OptInt(0);
-    CurrentCurtainConfigPrefix = save->At("CurrentCurtainConfigPrefix")->OptString("");
-    Auto3DThemeLevel = save->At("Auto3DThemeLevel")->OptInt(0);
-    Auto3DThemeCurrentLevel = save->At("Auto3DThemeCurrentLevel")->OptBool(false);
-    Auto3DThemeNormalRemain = save->At("Auto3DThemeNormalRemain")->OptInt(-1);
-    Auto3DThemeContinuousRemain = save->At("Auto3DThemeContinuousRemain")->OptInt(0);
-    for (const auto list = save->At("RecentCurtainLevelIds")->OptArray(); const auto& id : *list) {
-        if (auto value = id->GetInt()) RecentCurtainLevelIds.push_back(*value);
-    }
-    for (const auto list = save->At("RecentCurtainConfigPrefixes")->OptArray(); const auto& prefix : *list) {
-        if (auto value = prefix->GetString()) RecentCurtainConfigPrefixes.push_back(*value);
-    }
+    IsSpecial = ReadBool(save->At("IsSpecial"), false);
+    UseRefreshTimes = ReadCount(save->At("UseRefreshTimes"));
+    UseUndoTimes = ReadCount(save->At("UseUndoTimes"));
+    AddBottleTimes = ReadCount(save->At("AddBottleTimes"));
+    WinStreak = ReadCount(save->At("WinStreak"));
+    WinStreakRecord = ReadCount(save->At("WinStreakRecord"));
+    HasShowWinStreakTip = ReadBool(save->At("HasShowWinStreakTip"), false);
+    HasShowCurtainUnlock = ReadBool(save->At("HasShowCurtainUnlock"), false);
+    // The schedules count down from their draws (curtains: 4..8 ordinary
+    // levels, runs of 1..3; 3D: 0..4 and runs of 4..6), -1 meaning not drawn.
+    CurtainNormalRemain = ReadInt(save->At("CurtainNormalRemain"), -1, -1, 8);
+    CurtainContinuousRemain = ReadInt(save->At("CurtainContinuousRemain"), 0, 0, 2);
+    CurrentCurtainLevelId = ReadCount(save->At("CurrentCurtainLevelId"));
+    CurrentCurtainConfigPrefix = save->At("CurrentCurtainConfigPrefix")->GetString().value_or("");
+    Auto3DThemeLevel = ReadCount(save->At("Auto3DThemeLevel"));
+    Auto3DThemeCurrentLevel = ReadBool(save->At("Auto3DThemeCurrentLevel"), false);
+    Auto3DThemeNormalRemain = ReadInt(save->At("Auto3DThemeNormalRemain"), -1, -1, 4);
+    Auto3DThemeContinuousRemain = ReadInt(save->At("Auto3DThemeContinuousRemain"), 0, 0, 5);
+    RecentCurtainLevelIds = ReadTail(*save->At("RecentCurtainLevelIds")->OptArray(), CurtainSameLevelGap,
+                                     [](const Plugin::Json::JToken& id) { return ReadId(id); });
+    RecentCurtainConfigPrefixes = ReadTail(*save->At("RecentCurtainConfigPrefixes")->OptArray(), CurtainSamePrefixGap,
+                                           [](const Plugin::Json::JToken& prefix) { return prefix.GetString(); });
     IModBase::InitInfo(info, std::move(onDone));
 }
 
@@ -334,13 +358,14 @@ std::optional<CurtainLevelData> ModGame::PickCurtainRow(int32_t difficulty) {
 
 void ModGame::RecordCurtainRow(const CurtainLevelData& row) {
     RecentCurtainLevelIds.push_back(row.Id);
-    while (static_cast<int32_t>(RecentCurtainLevelIds.size()) > CurtainSameLevelGap)
-        RecentCurtainLevelIds.erase(RecentCurtainLevelIds.begin());
+    if (static_cast<int32_t>(RecentCurtainLevelIds.size()) > CurtainSameLevelGap)
+        RecentCurtainLevelIds.erase(RecentCurtainLevelIds.begin(), RecentCurtainLevelIds.end() - CurtainSameLevelGap);
     const std::string prefix = ConfigPrefix(row.ConfigPath);
     if (prefix.empty()) return;
     RecentCurtainConfigPrefixes.push_back(prefix);
-    while (static_cast<int32_t>(RecentCurtainConfigPrefixes.size()) > CurtainSamePrefixGap)
-        RecentCurtainConfigPrefixes.erase(RecentCurtainConfigPrefixes.begin());
+    if (static_cast<int32_t>(RecentCurtainConfigPrefixes.size()) > CurtainSamePrefixGap)
+        RecentCurtainConfigPrefixes.erase(RecentCurtainConfigPrefixes.begin(),
+                                          RecentCurtainConfigPrefixes.end() - CurtainSamePrefixGap);
 }
 
 void ModGame::ClearCurtainChoice() {
@@ -569,7 +594,7 @@ void ModGame::OnGameWin() {
     ShuffledTubes = JArray::New();
     SendEvent(EventEnum::GameWin);
     if (IsWinStreakUnlock() && !IsPet && !IsSpecial) {
-        ++WinStreak;
+        WinStreak = SavedValue::SaturatingAdd(WinStreak, 1);
         WinStreakRecord = std::max(WinStreakRecord, WinStreak);
     }
     const auto& links = Links();
@@ -600,8 +625,8 @@ GameAction ModGame::PopAction() {
 
 void ModGame::RefreshProp(const std::function<void()>& onDone) {
     WinStreak = 0;
-    ++RefreshCount;
-    ++UseRefreshTimes;
+    RefreshCount = SavedValue::SaturatingAdd(RefreshCount, 1);
+    UseRefreshTimes = SavedValue::SaturatingAdd(UseRefreshTimes, 1);
     SendEvent(EventEnum::RefreshAchieve);
     RestartGame(true, "RefreshProp", true);
     if (onDone) onDone();
@@ -630,7 +655,7 @@ void ModGame::AddBottle(TubeInfo& tube) {
         return;
     }
     tube.AddCount = std::min(tube.AddCount + 1, tube.Capacity());
-    ++AddBottleTimes;
+    AddBottleTimes = SavedValue::SaturatingAdd(AddBottleTimes, 1);
     SendEvent(EventEnum::OnAddBottle);
     SendEvent(EventEnum::RefreshAchieve);
     SaveInfo(true);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "Client/SavedValue.h"
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
@@ -23,16 +24,24 @@ TubeInfo::TubeInfo(std::vector<int> colorIds, bool isHide) : ColorIds(std::move(
 }
 
 TubeInfo::TubeInfo(const JObject& json) {
+    using namespace SavedValue;
     auto ids = json.At("ColorIds")->OptArray();
-    ColorIds.reserve(static_cast<std::size_t>(ids->Count()));
-    for (const auto& id : *ids) ColorIds.push_back(id->OptInt(0));
-    IsAdd = json.At("IsAdd")->OptBool(false);
-    AddCount = json.At("AddCount")->OptInt(0);
-    IsHide = json.At("IsHide")->OptBool(false);
-    CurtainTarget = json.At("CurtainTarget")->OptInt(0);
-    IsCurtainOpen = json.At("IsCurtainOpen")->OptBool(false);
-    ShowBottomOnHide = json.At("ShowBottomOnHide")->OptBool(false);
-    hideCount = json.At("HideCount")->OptInt(0);
+    // No cup holds more than 8; a longer list is a damaged tube either way
+    // (the board's sound-tube check drops it), so it is not copied whole.
+    constexpr int32_t kLongestRead = 9;
+    ColorIds.reserve(static_cast<std::size_t>(std::min(ids->Count(), kLongestRead)));
+    for (const auto& id : *ids) {
+        if (static_cast<int32_t>(ColorIds.size()) == kLongestRead) break;
+        // Not a number: -1, which no sound tube holds.
+        ColorIds.push_back(ReadInt(id, -1, -1, IntMax));
+    }
+    IsAdd = ReadBool(json.At("IsAdd"), false);
+    AddCount = ReadInt(json.At("AddCount"), 0, 0, Capacity());
+    IsHide = ReadBool(json.At("IsHide"), false);
+    CurtainTarget = ReadCount(json.At("CurtainTarget"));
+    IsCurtainOpen = ReadBool(json.At("IsCurtainOpen"), false);
+    ShowBottomOnHide = ReadBool(json.At("ShowBottomOnHide"), false);
+    hideCount = ReadInt(json.At("HideCount"), 0, 0, Capacity());
 }
 
 Plugin::Json::JObjectPtr TubeInfo::ToJson() const {

@@ -7,6 +7,8 @@
 #include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
+#include "Client/SavedValue.h"
+#include "Client/Table/LevelRowCheck.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameRandom.h"
@@ -56,13 +58,15 @@ LevelPackageInfo::LevelPackageInfo(const JObject& json) {
         auto pair = entry->GetArray();
         if (!pair || pair->Count() < 1) continue;  // not a [LevelId, Type] pair
         PackageLevel level;
-        level.LevelId = pair->At(0)->OptInt(0);
-        level.Type = pair->Count() > 1 && pair->At(1)->OptInt(0) == 1 ? PackageLevelType::Fallback
-                                                                       : PackageLevelType::Package;
+        level.LevelId = SavedValue::ReadId(*pair->At(0)).value_or(0);
+        level.Type = pair->Count() > 1 && SavedValue::ReadId(*pair->At(1)) == 1 ? PackageLevelType::Fallback
+                                                                                 : PackageLevelType::Package;
         if (level.LevelId > 0) Levels.push_back(level);
     }
-    CurrentIndex = std::max(0, json.At("CurrentIndex")->OptInt(0));
-    WinCount = std::clamp(json.At("WinCount")->OptInt(0), 0, 5);
+    // An index past the end means the package is used up; further out it
+    // would stay past the end even after a new package is dealt.
+    CurrentIndex = SavedValue::ReadInt(json.At("CurrentIndex"), 0, 0, static_cast<int32_t>(Levels.size()));
+    WinCount = SavedValue::ReadInt(json.At("WinCount"), 0, 0, 5);
 }
 
 JObjectPtr LevelPackageInfo::ToJson() const {
@@ -115,8 +119,15 @@ ModLevel::ModLevel() : IModBase("ModLevel"), random_(Plugin::Util::Utility::NewS
 
 void ModLevel::InitData(Callback onDone) {
     difficultyById_.clear();
+    refusedIds_.clear();
     if (const auto& tables = Links().Tables) {
-        for (const auto& row : tables->All<LevelData>()) difficultyById_[row.Id] = row.Difficulty;
+        for (const auto& row : tables->All<LevelData>()) {
+            if (IsPlayableLevelRow(row, LevelData::TableName, ToName())) {
+                difficultyById_[row.Id] = row.Difficulty;
+            } else {
+                refusedIds_.insert(row.Id);
+            }
+        }
     }
     if (static_cast<int32_t>(difficultyById_.size()) < MaxLevel)
         LogError("LevelData holds " + std::to_string(difficultyById_.size()) + " rows, the ladder needs " +
@@ -127,17 +138,16 @@ void ModLevel::InitData(Callback onDone) {
 void ModLevel::InitInfo(const JObjectPtr& info, Callback onDone) {
     ResetInfo();
     auto save = info ? info->At(ToName())->OptObject() : JObject::New();
-    UnlockedLevel = std::max(1, save->At("UnlockedLevel")->OptInt(1));
-    WinCount = std::max(0, save->At("WinCount")->OptInt(0));
-    WinStreak = std::max(0, save->At("WinStreak")->OptInt(0));
-    FailStreak = std::max(0, save->At("LoseStreak")->OptInt(0));
-    for (const auto list = save->At("RecentLevelIds")->OptArray(); const auto& id : *list) {
-        if (auto value = id->GetInt()) RecentLevelIds.push_back(*value);
-    }
-    while (static_cast<int32_t>(RecentLevelIds.size()) > RecentLevelCount) RecentLevelIds.erase(RecentLevelIds.begin());
+    UnlockedLevel = SavedValue::ReadInt(save->At("UnlockedLevel"), 1, 1, SavedValue::IntMax);
+    WinCount = SavedValue::ReadCount(save->At("WinCount"));
+    WinStreak = SavedValue::ReadCount(save->At("WinStreak"));
+    FailStreak = SavedValue::ReadCount(save->At("LoseStreak"));
+    RecentLevelIds = SavedValue::ReadTail(*save->At("RecentLevelIds")->OptArray(), RecentLevelCount,
+                                          [](const Plugin::Json::JToken& id) { return SavedValue::ReadId(id); });
     PackageInfo = LevelPackageInfo(*save->At("PackageInfo")->OptObject());
-    LevelGrade = ReadGrade(save->At("LevelGrade")->OptInt(0));
-    LevelGradeExp = save->At("LevelGradeExp")->OptInt(0);
+    LevelGrade = ReadGrade(SavedValue::ReadInt(save->At("LevelGrade"), 0, -1, 4));
+    // Every grade keeps its experience within 0..100 (AddGradeExp).
+    LevelGradeExp = SavedValue::ReadInt(save->At("LevelGradeExp"), 0, 0, 100);
     NowLevel = UnlockedLevel;
     IModBase::InitInfo(info, std::move(onDone));
 }
@@ -181,8 +191,10 @@ std::optional<LevelData> ModLevel::GetLevel(int32_t level) {
         if (!PackageInfo.HasCurrent()) return std::nullopt;
         key = PackageInfo.Levels[static_cast<std::size_t>(PackageInfo.CurrentIndex)].LevelId;
     }
+    // A refused row counts as absent, as a missing one does (logged at load).
     const auto& tables = Links().Tables;
-    return tables ? tables->Get<LevelData>(key) : std::nullopt;
+    if (!tables || refusedIds_.contains(key)) return std::nullopt;
+    return tables->Get<LevelData>(key);
 }
 
 bool ModLevel::IsHideFitRow(const std::optional<LevelData>& row) {
@@ -234,34 +246,35 @@ void ModLevel::OnGameWin() {
     LogEvent::Level_Success.Report({"u_level", NowLevel});
 
     RecentLevelIds.push_back(row ? row->Level : 0);
-    while (static_cast<int32_t>(RecentLevelIds.size()) > RecentLevelCount) RecentLevelIds.erase(RecentLevelIds.begin());
+    if (static_cast<int32_t>(RecentLevelIds.size()) > RecentLevelCount)
+        RecentLevelIds.erase(RecentLevelIds.begin(), RecentLevelIds.end() - RecentLevelCount);
 
     const int32_t stars = StarsFor(game ? game->CurrentOperationNumber : 0);
     if (links.WinStar) links.WinStar(stars);
 
-    UnlockedLevel += 1;
+    UnlockedLevel = SavedValue::SaturatingAdd(UnlockedLevel, 1);
     if (Client::Inst && Client::Inst->Event) Client::Inst->Event->SendEvent(EventEnum::RefreshAchieve, {});
 
     const bool clean = game != nullptr &&
                        IsCleanWin(game->RefreshCount, game->OperationNumber - game->CurrentOperationNumber,
                                   row ? row->StepNumber : 0);
     if (clean) {
-        WinCount += 1;
+        WinCount = SavedValue::SaturatingAdd(WinCount, 1);
         if (PackageInfo.HasCurrent() &&
             PackageInfo.Levels[static_cast<std::size_t>(PackageInfo.CurrentIndex)].Type == PackageLevelType::Package)
-            PackageInfo.WinCount += 1;
+            PackageInfo.WinCount = std::min(PackageInfo.WinCount + 1, 5);
         if (Client::Inst && Client::Inst->Vask)
             Client::Inst->Vask->ReportLeaderboard(std::string(ConstDefine::LeaderboardID), std::to_string(UnlockedLevel));
     }
 
     if (NowLevel > MaxLevel) {
-        PackageInfo.CurrentIndex += 1;
+        PackageInfo.CurrentIndex = SavedValue::SaturatingAdd(PackageInfo.CurrentIndex, 1);
         if (clean) {
-            WinStreak += 1;
+            WinStreak = SavedValue::SaturatingAdd(WinStreak, 1);
             FailStreak = 0;
         } else {
             WinStreak = 0;
-            FailStreak += 1;
+            FailStreak = SavedValue::SaturatingAdd(FailStreak, 1);
         }
     }
 
@@ -298,7 +311,7 @@ void ModLevel::LevelComplete(int32_t coins) {
 
 void ModLevel::AddGradeExp(int32_t exp) {
     if (LevelGrade == GameClient::LevelGrade::None) return;
-    LevelGradeExp += exp;
+    LevelGradeExp = SavedValue::SaturatingAdd(LevelGradeExp, exp);
     switch (LevelGrade) {
         case GameClient::LevelGrade::Easy:
             if (LevelGradeExp < 0) {

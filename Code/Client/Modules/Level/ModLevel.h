@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "Client/IModBase.h"
@@ -110,7 +111,8 @@ public:
 private:
     void LevelComplete(int32_t coins);
 
-    std::map<int32_t, int32_t> difficultyById_;  // every table key, for the package draw
+    std::map<int32_t, int32_t> difficultyById_;  // every playable table key, for the package draw
+    std::set<int32_t> refusedIds_;               // rows that failed LevelRowFault
     std::mt19937_64 random_;
 };
 

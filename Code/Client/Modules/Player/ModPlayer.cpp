@@ -1,9 +1,11 @@
 #include "Client/Modules/Player/ModPlayer.h"
 
+#include <limits>
 #include <utility>
 
 #include "Audio/AudioButton.h"
 #include "Client/Client.h"
+#include "Client/SavedValue.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/ConstDefine.h"
 #include "Tovalen/Engine/Assets/Assets.h"
@@ -329,12 +331,15 @@ void ModPlayer::PreLoad(Callback onDone) {
 
 void ModPlayer::InitInfo(const JObjectPtr& info, Callback onDone) {
     const JObjectPtr saved = info ? info->At(ToName())->OptObject() : JObject::New();
-    isNewPlayer = saved->At("IsNewPlayer")->OptBool(true);
-    HasShowTodayPraise = saved->At("HasShowTodayPraise")->OptBool(false);
-    LastShowPraiseLevel = saved->At("LastShowPraiseLevel")->OptInt(0);
-    hasPraise = saved->At("HasPraise")->OptBool(false);
-    HasShowFirstInterAd = saved->At("HasShowFirstInterAd")->OptBool(HasShowFirstInterAd);
-    OpenGameTime = saved->At("OpenGameTime")->OptLong(DeviceClock::NowUnixSeconds());
+    using namespace SavedValue;
+    isNewPlayer = ReadBool(saved->At("IsNewPlayer"), true);
+    HasShowTodayPraise = ReadBool(saved->At("HasShowTodayPraise"), false);
+    LastShowPraiseLevel = ReadCount(saved->At("LastShowPraiseLevel"));
+    hasPraise = ReadBool(saved->At("HasPraise"), false);
+    HasShowFirstInterAd = ReadBool(saved->At("HasShowFirstInterAd"), HasShowFirstInterAd);
+    // Unix seconds; before 1970 is no open time this game wrote.
+    OpenGameTime = ReadLong(saved->At("OpenGameTime"), DeviceClock::NowUnixSeconds(), 0,
+                            std::numeric_limits<int64_t>::max());
     Client::Inst->Event->AddEvent(EventEnum::DailyRefresh, Listener::Member(this, &ModPlayer::OnDailyRefresh));
     IModBase::InitInfo(info, std::move(onDone));
 }

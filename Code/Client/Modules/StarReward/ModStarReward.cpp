@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Client/Client.h"
+#include "Client/SavedValue.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 
@@ -33,7 +34,7 @@ void ModStarReward::AddStar(int32_t star) {
     if (!IsUnlock()) return;
     if (Client::Inst->System == nullptr || !Client::Inst->System->IsNetReached()) return;
     GetStar = star;
-    StarCount += star;
+    StarCount = std::max(0, SavedValue::SaturatingAdd(StarCount, star));
     // Published only: the level module writes the document right after a win.
     SaveInfo(false);
 }
@@ -44,7 +45,7 @@ std::pair<int32_t, int32_t> ModStarReward::GetReward(bool showGet) {
         std::mt19937_64 engine{std::random_device{}()};
         reward = {ToInt(kProps[Plugin::Util::Utility::UniformBelow(engine, kProps.size())]), 1};
     }
-    RewardCount += 1;
+    RewardCount = SavedValue::SaturatingAdd(RewardCount, 1);
     StarCount = std::max(0, StarCount - RewardStar);
     // Published before the grant, so the bag's immediate write carries the
     // emptied chest: a crash after it cannot pay the same chest twice.
@@ -85,8 +86,8 @@ void ModStarReward::PreLoad(Callback onDone) {
 void ModStarReward::InitInfo(const JObjectPtr& info, Callback onDone) {
     const JObjectPtr saved = info ? info->At(ToName())->OptObject() : JObject::New();
     // A damaged save never leaves a negative chest.
-    StarCount = std::max(0, saved->At("StarCount")->OptInt(0));
-    RewardCount = std::max(0, saved->At("RewardCount")->OptInt(0));
+    StarCount = SavedValue::ReadCount(saved->At("StarCount"));
+    RewardCount = SavedValue::ReadCount(saved->At("RewardCount"));
     GetStar = 0;
     IModBase::InitInfo(info, std::move(onDone));
 }

@@ -1,10 +1,12 @@
 #include "Client/Modules/System/ModSystem.h"
 
+#include <limits>
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
 #include "Client/Client.h"
+#include "Client/SavedValue.h"
 #include "Client/Modules/System/FpsDisplay.h"
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Core/App.h"
@@ -231,7 +233,7 @@ void ModSystem::PreLoad(Callback onDone) {
 
 void ModSystem::InitInfo(const JObjectPtr& info, Callback onDone) {
     const JObjectPtr saved = info ? info->At("ModSystem")->OptObject() : JObject::New();
-    DailyGapTime = saved->At("DailyGapTime")->OptLong(0);
+    DailyGapTime = SavedValue::ReadLong(saved->At("DailyGapTime"), 0, 0, std::numeric_limits<int64_t>::max());
     AddUpdateTimer(1, TimerAction::Of(this, "AddTimestamp", [this] { AddTimestamp(); }));
     AddUpdateTimer(2, TimerAction::Of(this, "OnDailyRefresh", [this] { OnDailyRefresh(); }));
     RefreshTimestamp();

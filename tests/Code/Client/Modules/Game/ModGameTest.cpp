@@ -571,7 +571,8 @@ TEST_F(GameTest, MalformedLevelStringIsRefusedWithTheLevelId) {
         At(level);
         EXPECT_FALSE(Game().StartGame(false, 0)) << bad;
         EXPECT_TRUE(Game().TubeInfos.empty()) << bad;
-        EXPECT_TRUE(logs.Has("[ModGame] level " + std::to_string(level) + " refused", bad)) << bad;
+        EXPECT_TRUE(logs.Has("[ModLevel] LevelData " + std::to_string(level) + " refused: LevelInfo: tube 1", bad))
+            << bad;
     }
     EXPECT_TRUE(Scores().empty()) << "a refused level is not reported as started";
     StartAt(6);
@@ -638,6 +639,37 @@ TEST_F(GameTest, SavedObjectHoldsEveryKey) {
     const std::string before = Game().ToJson()->ToString();
     Reload();
     EXPECT_EQ(Game().ToJson()->ToString(), before);
+}
+
+// A saved board the layout cannot show is dropped; saved lists keep their
+// newest entries; saved counters at the int32 end stay there.
+TEST_F(GameTest, OversizedSavedStateIsBoundedWhenRead) {
+    WriteLevels(20);
+    Boot();
+    std::string tubes;
+    for (int i = 0; i < 30; ++i) tubes += std::string(i ? "," : "") + R"({"ColorIds":[1,1,2,2]})";
+    std::string ids;
+    for (int i = 1; i <= 100; ++i) ids += std::string(i > 1 ? "," : "") + std::to_string(i);
+    archive->primary = R"({"ModGame":{"Tubes":[)" + tubes + R"(],"ShuffledTubes":[)" + tubes +
+                       R"(],"RefreshCount":2147483647,"UseRefreshTimes":1e308,"CurtainNormalRemain":1e9,)"
+                       R"("Auto3DThemeContinuousRemain":"3","RecentCurtainLevelIds":[)" + ids + "]}}";
+    int done = 0;
+    client->ReloadInfo([&] { ++done; });
+    for (int i = 0; i < 40 && done == 0; ++i) app->Frame();
+    ASSERT_EQ(done, 1);
+    EXPECT_TRUE(Game().TubeInfos.empty());
+    EXPECT_TRUE(logs.Has("[ModGame] saved board has 30 tubes"));
+    EXPECT_EQ(Game().ShuffledTubes->Count(), 0);
+    EXPECT_EQ(Game().CurtainNormalRemain, 8);
+    EXPECT_EQ(Game().Auto3DThemeContinuousRemain, 0);
+    ASSERT_EQ(Game().RecentCurtainLevelIds.size(), static_cast<std::size_t>(ModGame::CurtainSameLevelGap));
+    EXPECT_EQ(Game().RecentCurtainLevelIds.front(), 81);
+    EXPECT_EQ(Game().RecentCurtainLevelIds.back(), 100);
+    StartAt(4);
+    Game().RefreshProp({});
+    EXPECT_EQ(Game().RefreshCount, 2147483647);
+    EXPECT_EQ(Game().UseRefreshTimes, 2147483647);
+    EXPECT_FALSE(Game().TubeInfos.empty());
 }
 
 }  // namespace

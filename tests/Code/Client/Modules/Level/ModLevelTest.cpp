@@ -349,4 +349,102 @@ TEST_F(LadderTest, ResetKeepsPackageAndGrade) {
     EXPECT_EQ(Level().PackageInfo.Levels.size(), 5u);
 }
 
+// Saved numbers far beyond play: the ladder and its counters stop at the
+// int32 end instead of wrapping, and what is saved reads back the same.
+TEST_F(LadderTest, HugeSavedNumbersSaturateThroughAWin) {
+    WriteLevels(ModLevel::MaxLevel);
+    Boot();
+    for (const char* unlocked : {"2147483647", "1e308"}) {
+        archive->primary = std::string(R"({"ModLevel":{"UnlockedLevel":)") + unlocked +
+                           R"(,"WinCount":2147483647,"WinStreak":2147483647,"LevelGrade":3,"LevelGradeExp":1e9,)"
+                           R"("PackageInfo":{"Levels":[[200,0]],"CurrentIndex":2147483647,"WinCount":5}}})";
+        int done = 0;
+        client->ReloadInfo([&] { ++done; });
+        for (int i = 0; i < 40 && done == 0; ++i) app->Frame();
+        ASSERT_EQ(done, 1);
+        EXPECT_EQ(Level().UnlockedLevel, 2147483647) << unlocked;
+        EXPECT_EQ(Level().LevelGradeExp, 100) << unlocked;
+        ASSERT_TRUE(Level().PackageInfo.HasCurrent()) << "a new package is dealt and played from its start";
+        EXPECT_EQ(Level().PackageInfo.CurrentIndex, 0);
+        Win();
+        EXPECT_EQ(Level().UnlockedLevel, 2147483647) << unlocked;
+        EXPECT_EQ(Level().WinCount, 2147483647) << unlocked;
+        EXPECT_EQ(Level().WinStreak, 2147483647) << unlocked;
+        Reload();
+        EXPECT_EQ(Level().UnlockedLevel, 2147483647) << unlocked;
+        EXPECT_EQ(Level().NowLevel, 2147483647) << unlocked;
+    }
+}
+
+TEST_F(LadderTest, NumbersSavedAsTextReadAsTheDefaults) {
+    WriteLevels(20);
+    Boot();
+    archive->primary = R"({"ModLevel":{"UnlockedLevel":"7","WinCount":"9","WinStreak":true,"LevelGrade":"2",)"
+                       R"("RecentLevelIds":["5",6],"PackageInfo":{"Levels":[["300","1"]],"WinCount":"3"}}})";
+    int done = 0;
+    client->ReloadInfo([&] { ++done; });
+    for (int i = 0; i < 40 && done == 0; ++i) app->Frame();
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(Level().UnlockedLevel, 1);
+    EXPECT_EQ(Level().WinCount, 0);
+    EXPECT_EQ(Level().WinStreak, 0);
+    EXPECT_EQ(Level().LevelGrade, LevelGrade::None);
+    EXPECT_EQ(Level().RecentLevelIds, std::vector<int32_t>{6});
+    EXPECT_TRUE(Level().PackageInfo.Levels.empty());
+    EXPECT_EQ(Level().PackageInfo.WinCount, 0);
+}
+
+// A million saved recent ids: only the newest RecentLevelCount are read.
+TEST_F(LadderTest, AHugeRecentListKeepsItsNewestEntries) {
+    WriteLevels(20);
+    Boot();
+    std::string text = R"({"ModLevel":{"UnlockedLevel":4,"RecentLevelIds":[)";
+    constexpr int32_t kSaved = 1'000'000;
+    for (int32_t i = 1; i <= kSaved; ++i) text += std::to_string(i) + (i < kSaved ? "," : "");
+    archive->primary = text + "]}}";
+    int done = 0;
+    client->ReloadInfo([&] { ++done; });
+    for (int i = 0; i < 40 && done == 0; ++i) app->Frame();
+    ASSERT_EQ(done, 1);
+    std::vector<int32_t> newest;
+    for (int32_t i = kSaved - ModLevel::RecentLevelCount + 1; i <= kSaved; ++i) newest.push_back(i);
+    EXPECT_EQ(Level().RecentLevelIds, newest);
+    At(4);
+    Win();
+    newest.erase(newest.begin());
+    newest.push_back(4);
+    EXPECT_EQ(Level().RecentLevelIds, newest);
+}
+
+// Rows the board cannot show count as absent: the ladder refuses them as it
+// does a missing row, and the package draw never deals them.
+TEST_F(LadderTest, UnplayableRowsAreRefusedWhereTheTableIsRead) {
+    WriteLevels(ModLevel::MaxLevel, [](auto& rows) {
+        rows[1].LevelInfo = std::vector<std::string>(30, "0,0,1,1");
+        rows[2].LevelInfo = {"0,99,1,1", "1,1,0,0", ""};
+        rows[3].Difficulty = 99;
+        rows[4].StepNumber = -1;
+        rows[5].LevelInfo = {"", ""};
+        // Every difficulty-1 row from the package keys but one is damaged.
+        for (auto& row : rows)
+            if (row.Id >= ModLevel::PackageFirstKey && row.Difficulty == 1 && row.Id != 300) row.StepNumber = -1;
+    });
+    Boot();
+    const std::pair<int32_t, const char*> refused[] = {
+        {2, "LevelInfo: 30 tubes"}, {3, "LevelInfo: tube 0 \"0,99,1,1\" holds colour 99"},
+        {4, "Difficulty: 99"},      {5, "StepNumber: -1"},
+        {6, "LevelInfo: no tube holds a colour"},
+    };
+    for (const auto& [id, field] : refused) {
+        EXPECT_FALSE(Level().GetLevel(id)) << id;
+        EXPECT_EQ(logs.Count("[ModLevel] LevelData " + std::to_string(id) + " refused: "), 1u) << id;
+        EXPECT_TRUE(logs.Has("[ModLevel] LevelData " + std::to_string(id) + " refused: " + field)) << id;
+        At(id);
+        EXPECT_FALSE(Game().StartGame(false, 0)) << id;
+        EXPECT_TRUE(Game().TubeInfos.empty()) << id;
+    }
+    ASSERT_TRUE(Level().GetLevel(7));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Level().DrawLevelId(1), 300);
+}
+
 }  // namespace
