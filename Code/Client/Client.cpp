@@ -130,8 +130,9 @@ Routine Client::InfoStage(Client& self) {
 }
 
 void Client::LoadAllInfo() {
-    // Only an unparsable primary text falls back: a missing primary file
-    // reads as "{}", an empty document, and the backup is not consulted.
+    // The archive answers no text for a primary that is damaged (it is set
+    // aside) or missing beside a backup; then the backup is read. "{}" is a
+    // new player.
     Plugin::Json::JObjectPtr doc = JObject::OptParse(Store().GetArchive(false), nullptr);
     if (!doc) {
         LogError("[Client] the saved document does not read; loading the backup");

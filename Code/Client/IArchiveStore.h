@@ -9,8 +9,9 @@ namespace Tovalen::GameClient {
 class IArchiveStore {
 public:
     virtual ~IArchiveStore() = default;
-    // The document text to parse: "{}" for a missing file, an empty text
-    // for one that cannot be read (the client then tries the backup).
+    // The document text to parse: "{}" for a new player, an empty text when
+    // the primary cannot be used (damaged, or missing beside a backup): the
+    // client then tries the backup.
     virtual std::string GetArchive(bool isBackUp) = 0;
     // isDownload: the text came from cloud storage and is stored as received.
     virtual void SaveArchive(const std::string& archive, bool isDownload) = 0;

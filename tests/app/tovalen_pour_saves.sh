@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: tovalen_pour_saves.sh PATH/TO/tovalen-pour PATH/TO/tovalen-save
 # A headless run boots the client through every stage and leaves the save
-# and its backup, both readable by the save tool; a damaged save on the next
-# start is replaced from the backup without losing an entry.
+# and its backup, both sealed and readable by the save tool; a damaged save
+# on the next start is set aside and replaced from the backup without losing
+# an entry, and so is a save that is gone.
 set -u
 app=$1
 save=$2
@@ -24,7 +25,7 @@ ready='client ready after \([0-9]\+\) of \1 start-up steps'
 grep -q "$ready" "$work/run1.log" || fail "first run: not ready after all start-up steps"
 for f in AllModInfo AllModInfo_BackUp; do
   [[ -s $data/$f ]] || { fail "no $f"; continue; }
-  [[ $(head -c1 "$data/$f") != "{" ]] || fail "$f is not encrypted"
+  [[ $(head -c5 "$data/$f") == "TPS2:" ]] || fail "$f is not sealed"
   "$save" decode "$data/$f" >"$work/$f.json" 2>"$work/$f.err" || fail "$f does not decode: $(cat "$work/$f.err")"
   [[ $(head -c1 "$work/$f.json") == "{" ]] || fail "$f is not a JSON object"
   for entry in '"ModConfig":{' '"ModSystem":{'; do
@@ -39,7 +40,7 @@ doc=$(cat "$work/AllModInfo_BackUp.json")
 entry='"ModTestEntry":{"Kept":37}'  # no module owns it, so only the archive can keep it
 if [[ $doc == "{}" ]]; then doc="{$entry}"; else doc="{$entry,${doc#\{}"; fi
 printf '%s' "$doc" | "$save" encode >"$data/AllModInfo_BackUp" || fail "encode"
-head -c 20 "$data/AllModInfo" >"$work/torn" && mv "$work/torn" "$data/AllModInfo"
+head -c 20 "$data/AllModInfo" >"$work/torn" && cp "$work/torn" "$data/AllModInfo"
 
 printf 'frames 90\nquit\n' >"$work/again.txt"  # start-up loads a window a frame
 "$app" --headless --data-dir "$data" --script "$work/again.txt" >"$work/run2.log" 2>&1 || fail "second run: status $?"
@@ -51,9 +52,17 @@ grep -qF "$entry" "$work/after.json" || fail "the backup's entry is lost: $(cat 
 for key in $(grep -o '"Mod[A-Za-z]*":' <<<"$doc" | sort -u); do
   grep -qF -- "$key" "$work/after.json" || fail "entry $key lost"
 done
+cmp -s "$work/torn" "$data/AllModInfo.damaged" || fail "the torn file was not kept aside"
+
+# A save that is gone: the backup, not a new player.
+rm "$data/AllModInfo"
+"$app" --headless --data-dir "$data" --script "$work/again.txt" >"$work/run3.log" 2>&1 || fail "third run: status $?"
+"$save" decode "$data/AllModInfo" >"$work/after3.json" 2>&1 || fail "the save after a lost one does not decode"
+grep -qF "$entry" "$work/after3.json" || fail "a lost save started a new player: $(cat "$work/after3.json")"
 
 if ((failed)); then
   echo "--- first run"; tail -20 "$work/run1.log"; echo "--- second run"; tail -20 "$work/run2.log"
+  echo "--- third run"; tail -20 "$work/run3.log"
   exit 1
 fi
 echo "tovalen_pour_saves: all passed"

@@ -29,13 +29,28 @@ grep -q 'Invalid JSON' "$work/err" || { failed=$((failed + 1)); echo "FAIL compa
 run "$tool" compact </dev/null
 check compact-empty 1 '' "$status" "$out"
 
-# encode then decode: the round trip through the encrypted form.
+# encode then decode: the round trip through the sealed form.
 run "$tool" encode <<<'{"ModGame":{"Level":12,"Name":"caf\u00e9"}}'
 check encode 0 "$out" "$status" "$out"
 printf '%s' "$out" >"$work/save"
-[[ "$out" =~ ^[A-Za-z0-9+/]+=*$ ]] || { failed=$((failed + 1)); echo "FAIL encode: not Base64: $out"; }
+[[ "$out" =~ ^TPS2:[A-Za-z0-9+/]+=*:[0-9a-f]{64}$ ]] || { failed=$((failed + 1)); echo "FAIL encode: not sealed: $out"; }
 run "$tool" decode "$work/save"
-check decode-encrypted 0 '{"ModGame":{"Level":12,"Name":"caf\u00E9"}}' "$status" "$out"
+check decode-sealed 0 '{"ModGame":{"Level":12,"Name":"caf\u00E9"}}' "$status" "$out"
+
+# One flipped bit anywhere in a sealed file is refused with the reason.
+for offset in 6 30 $(($(wc -c <"$work/save") - 1)); do
+  cp "$work/save" "$work/flipped"
+  byte=$(od -An -tu1 -j "$offset" -N1 "$work/flipped" | tr -d ' ')
+  printf "\\$(printf %03o $((byte ^ 1)))" | dd of="$work/flipped" bs=1 seek="$offset" conv=notrunc status=none
+  run "$tool" decode "$work/flipped"
+  check "decode-flipped-at-$offset" 1 '' "$status" "$out"
+  grep -q 'integrity check' "$work/err" || { failed=$((failed + 1)); echo "FAIL decode-flipped-at-$offset: no reason"; cat "$work/err"; }
+done
+
+# A file written before the seal (bare cipher text) still reads.
+printf 'kARiavSMyA4qQFxsljuyU8+MLYC3q4nA7Zaa64M6SCs=' >"$work/unsealed"
+run "$tool" --key 0123456789abcdef --iv fedcba9876543210 decode "$work/unsealed"
+check decode-unsealed 0 '{"ModGame":{"Level":3}}' "$status" "$out"
 
 # A plain JSON file is accepted as it stands.
 printf '{"x": [1, 2]}' >"$work/plain"
@@ -46,7 +61,7 @@ check decode-plain 0 '{"x":[1,2]}' "$status" "$out"
 printf 'not base64 at all!' >"$work/junk"
 run "$tool" decode "$work/junk"
 check decode-junk 1 '' "$status" "$out"
-grep -q 'cannot be decrypted' "$work/err" || { failed=$((failed + 1)); echo "FAIL decode-junk: no reason"; cat "$work/err"; }
+grep -q 'does not decrypt' "$work/err" || { failed=$((failed + 1)); echo "FAIL decode-junk: no reason"; cat "$work/err"; }
 
 head -c 20 "$work/save" >"$work/truncated"
 run "$tool" decode "$work/truncated"

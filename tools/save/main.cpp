@@ -1,14 +1,15 @@
 // tovalen-save: reads, writes and checks the game's save files.
 //
 //   tovalen-save compact            JSON on stdin -> compact JSON on stdout
-//   tovalen-save decode FILE        save file (plain or encrypted) -> compact JSON
-//   tovalen-save encode             JSON on stdin -> encrypted archive text
+//   tovalen-save decode FILE        save file (sealed, older encrypted or plain) -> compact JSON
+//   tovalen-save encode             JSON on stdin -> sealed archive text
 //   --key K --iv V                  use this key / IV instead of the settings asset
 //
 // Exit status 0 on success, 1 when the input cannot be read, 2 on bad usage.
-// A file is read as the game reads it: text that begins with "{" or ends
-// with "}" is plain JSON, anything else is decrypted; so what this tool
-// accepts is exactly what the game accepts. `encode` prints no trailing line
+// A file is read as the game reads it (ArchiveSeal): a sealed text must
+// pass its integrity check, text that begins with "{" or ends with "}" is
+// plain JSON, any other text is an older unsealed cipher text; so what this
+// tool accepts is exactly what the game accepts. `encode` prints no trailing line
 // break, so its output can be written to a save file as it stands.
 
 #include <cstdio>
@@ -23,7 +24,7 @@
 #include "Tovalen/Plugin/Json/Json.h"
 #include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Security/AESKeyError.h"
-#include "Tovalen/Plugin/Security/AESUtil.h"
+#include "Tovalen/Plugin/Security/ArchiveSeal.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace {
@@ -36,8 +37,8 @@ constexpr const char* kUsage =
     "       tovalen-save [--key K --iv V] encode\n"
     "\n"
     "  compact   read JSON on standard input, print its compact form\n"
-    "  decode    print the compact JSON of a save file, plain or encrypted\n"
-    "  encode    read JSON on standard input, print the encrypted save text\n"
+    "  decode    print the compact JSON of a save file (its integrity checked)\n"
+    "  encode    read JSON on standard input, print the sealed save text\n"
     "  --key K   cipher key (16, 24 or 32 bytes) in place of the settings asset\n"
     "  --iv V    cipher IV (16 bytes) in place of the settings asset\n";
 
@@ -60,10 +61,6 @@ Json::JTokenPtr ParseOrReport(const std::string& text, std::string& error) {
         error = e.what();
         return nullptr;
     }
-}
-
-bool LooksPlain(const std::string& text) {
-    return (!text.empty() && text.front() == '{') || (!text.empty() && text.back() == '}');
 }
 
 }  // namespace
@@ -116,15 +113,12 @@ int main(int argc, char** argv) {
         if (command == "decode" && args.size() == 2) {
             std::ifstream file(args[1], std::ios::binary);
             if (!file) return Fail("cannot open " + args[1]);
-            std::string text = ReadAll(file);
-            if (!LooksPlain(text)) {
-                auto plain = Security::AESUtil::DefaultDecrypt(text);
-                if (!plain) {
-                    return Fail(args[1] + ": cannot be decrypted" +
-                                (cipherError.empty() ? std::string() : " (" + cipherError + ")"));
-                }
-                text = std::move(*plain);
+            Security::ArchiveSeal::Opened opened = Security::ArchiveSeal::DefaultOpen(ReadAll(file));
+            if (!opened.text) {
+                return Fail(args[1] + ": " + opened.error +
+                            (cipherError.empty() ? std::string() : " (" + cipherError + ")"));
             }
+            const std::string text = std::move(*opened.text);
             std::string error;
             auto root = ParseOrReport(text, error);
             if (!root) return Fail(args[1] + ": " + error);
@@ -136,7 +130,7 @@ int main(int argc, char** argv) {
             std::string error;
             auto root = ParseOrReport(ReadAll(std::cin), error);
             if (!root) return Fail(error);
-            std::cout << Security::AESUtil::DefaultEncrypt(root->ToString());
+            std::cout << Security::ArchiveSeal::DefaultSeal(root->ToString());
             return 0;
         }
     } catch (const Security::AESKeyError& e) {

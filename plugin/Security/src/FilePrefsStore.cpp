@@ -9,7 +9,10 @@
 
 namespace Tovalen::Plugin::Security {
 
-FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    Util::RemoveStaleTempFiles(file_);  // torn leftovers of an interrupted Save
+    Load();
+}
 
 void FilePrefsStore::Load() {
     // Entry values are never logged: they are cipher texts of secrets.

@@ -1,9 +1,11 @@
 #include "Tovalen/Plugin/Util/FileIO.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,6 +80,31 @@ std::string WriteAndSync(int fd, std::string_view data) {
     return {};
 }
 
+// Opens a temporary file of its own beside path: the process id and a
+// counter keep concurrent writers apart, and O_EXCL | O_NOFOLLOW refuses
+// any name that already exists, a planted symlink included.
+int OpenUniqueTemp(const fs::path& path, fs::path& temp) {
+    static std::atomic<unsigned long> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path;
+        temp += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool IsTempOf(const std::string& name, const std::string& base) {
+    if (name == base + ".tmp") {
+        return true;
+    }
+    return name.size() > base.size() + 5 && name.compare(0, base.size() + 1, base + ".") == 0 &&
+           name.ends_with(".tmp");
+}
+
 }  // namespace
 
 std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
@@ -89,9 +116,8 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
             return "cannot create folder: " + ec.message();
         }
     }
-    fs::path temp = path;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temp;
+    const int fd = OpenUniqueTemp(path, temp);
     if (fd < 0) {
         return Errno("open");
     }
@@ -99,11 +125,8 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
     if (::close(fd) != 0 && error.empty()) {
         error = Errno("close");
     }
-    if (error.empty()) {
-        fs::rename(temp, path, ec);
-        if (ec) {
-            error = "rename: " + ec.message();
-        }
+    if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Errno("rename");
     }
     if (!error.empty()) {
         fs::remove(temp, ec);
@@ -116,6 +139,30 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
         ::close(dir);
     }
     return {};
+}
+
+std::size_t RemoveStaleTempFiles(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string base = path.filename().string();
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    std::vector<fs::path> stale;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        if (statusError || !(fs::is_regular_file(status) || fs::is_symlink(status))) {
+            continue;
+        }
+        if (IsTempOf(it->path().filename().string(), base)) {
+            stale.push_back(it->path());
+        }
+    }
+    std::size_t removed = 0;
+    for (const fs::path& file : stale) {
+        std::error_code removeError;
+        removed += fs::remove(file, removeError) ? 1 : 0;
+    }
+    return removed;
 }
 
 }  // namespace Tovalen::Plugin::Util

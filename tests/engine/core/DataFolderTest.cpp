@@ -62,7 +62,8 @@ TEST(DataFolder, WriteReadExistsDelete) {
     EXPECT_EQ(data.ReadText("7/AllModInfo").value_or(""), std::string("a\0b", 3));
     ASSERT_TRUE(data.WriteText("7/AllModInfo", "second"));
     EXPECT_EQ(data.ReadText("7/AllModInfo").value_or(""), "second");
-    EXPECT_FALSE(fs::exists(dir.Path() / "root" / "7" / "AllModInfo.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "root" / "7"), fs::directory_iterator()), 1)
+        << "no temporary file left";
     EXPECT_TRUE(data.Delete("7/AllModInfo"));
     EXPECT_TRUE(data.Delete("7/AllModInfo"));  // already gone is fine
     EXPECT_FALSE(data.Exists("7/AllModInfo"));
@@ -71,12 +72,12 @@ TEST(DataFolder, WriteReadExistsDelete) {
 TEST(DataFolder, AFailedWriteKeepsTheOldFileAndLogs) {
     CoreTest::ScratchDir dir;
     const DataFolder data(dir.Path());
-    ASSERT_TRUE(data.WriteText("f", "old"));
-    // A folder where the temporary file must go makes the write fail.
-    fs::create_directories(dir.Path() / "f.tmp");
+    ASSERT_TRUE(data.WriteText("d/f", "old"));
+    // A file where the folder must be makes the write fail.
+    ASSERT_TRUE(data.WriteText("d2", "a file"));
     CoreTest::LogCapture log;
-    EXPECT_FALSE(data.WriteText("f", "new"));
-    EXPECT_EQ(data.ReadText("f").value_or(""), "old");
+    EXPECT_FALSE(data.WriteText("d2/f", "new"));
+    EXPECT_EQ(data.ReadText("d/f").value_or(""), "old");
     EXPECT_TRUE(log.Has("[DataFolder] cannot write"));
 }
 

@@ -7,7 +7,7 @@
 #include "Client/Client.h"
 #include "Tovalen/Engine/Core/DataFolder.h"
 #include "Tovalen/Plugin/Security/AESKeyError.h"
-#include "Tovalen/Plugin/Security/AESUtil.h"
+#include "Tovalen/Plugin/Security/ArchiveSeal.h"
 #include "Tovalen/Plugin/Util/FileIO.h"
 
 namespace Tovalen::GameClient {
@@ -15,17 +15,13 @@ namespace Tovalen::GameClient {
 namespace fs = std::filesystem;
 using Plugin::Json::JObject;
 using Plugin::Json::JObjectPtr;
-using Plugin::Security::AESUtil;
+using Plugin::Security::ArchiveSeal;
 
 namespace {
 
 std::string WithoutSpaces(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     return text;
-}
-
-bool LooksPlain(std::string_view text) {
-    return !text.empty() && (text.front() == '{' || text.back() == '}');
 }
 
 }  // namespace
@@ -118,14 +114,13 @@ std::string ModArchive::ArchiveBackUpName() const {
 }
 
 std::optional<std::string> ModArchive::ReadableForm(const std::string& stored) {
-    if (LooksPlain(stored)) return stored;
-    return AESUtil::DefaultDecrypt(stored);
+    return ArchiveSeal::DefaultOpen(stored).text;
 }
 
 std::optional<std::string> ModArchive::StoredForm(const std::string& archive, bool isDownload) {
     if (isDownload) return archive;
     try {
-        return AESUtil::DefaultEncrypt(archive);
+        return ArchiveSeal::DefaultSeal(archive);
     } catch (const Plugin::Security::AESKeyError& e) {
         // Never written in clear instead: the old file stays until the key is back.
         Client::LogError(std::string("[ModArchive] not saved: ") + e.what());
@@ -133,32 +128,85 @@ std::optional<std::string> ModArchive::StoredForm(const std::string& archive, bo
     }
 }
 
+ModArchive::Read ModArchive::ReadDocument(const std::string& name) const {
+    const std::optional<fs::path> path = Folder().PathOf(name);
+    if (!path) return {Read::Status::Damaged, {}, "refused name"};
+    Plugin::Util::FileRead read = Plugin::Util::ReadWholeFile(*path);
+    if (read.status == Plugin::Util::FileRead::Status::Missing) return {Read::Status::Missing, {}, {}};
+    if (read.status == Plugin::Util::FileRead::Status::Failed)
+        return {Read::Status::Damaged, {}, "cannot be read: " + read.error};
+    // Our writes never leave an empty file, so an empty one is damage (a
+    // crash on a file system that lost the data).
+    if (read.data.find_first_not_of(" \t\r\n") == std::string::npos) return {Read::Status::Damaged, {}, "is empty"};
+    ArchiveSeal::Opened opened = ArchiveSeal::DefaultOpen(read.data);
+    if (!opened.text) return {Read::Status::Damaged, {}, opened.error};
+    // Checked here, not only by the client, so that a file that opens but
+    // holds no document is set aside like any other damage.
+    if (!JObject::OptParse(*opened.text, nullptr)) return {Read::Status::Damaged, {}, "holds no JSON object"};
+    if (opened.form != ArchiveSeal::Form::Sealed)
+        Client::Log("[ModArchive] " + name + " has no integrity check yet (an older or hand-made file); the next save adds it");
+    return {Read::Status::Ok, std::move(*opened.text), {}};
+}
+
+void ModArchive::SetAside(const std::string& name) const {
+    const std::optional<fs::path> path = Folder().PathOf(name);
+    if (!path) return;
+    fs::path aside = *path;
+    aside += ".damaged";
+    std::error_code ec;
+    fs::remove_all(aside, ec);  // only the latest damage is kept
+    fs::rename(*path, aside, ec);
+    if (ec) {
+        Client::LogError("[ModArchive] cannot set " + name + " aside: " + ec.message());
+        return;
+    }
+    Client::LogError("[ModArchive] " + name + " kept aside as " + name + ".damaged");
+}
+
+void ModArchive::RemoveStaleTemps() const {
+    for (const std::string& name :
+         {ArchiveLocalPath(), ArchiveBackUpLocalPath(), ArchiveCloudPath(), ArchiveBackUpCloudPath()}) {
+        const std::optional<fs::path> path = Folder().PathOf(name);
+        if (!path) continue;
+        if (const std::size_t n = Plugin::Util::RemoveStaleTempFiles(*path); n > 0)
+            Client::Log("[ModArchive] removed " + std::to_string(n) + " temporary file(s) of " + name +
+                        " left by an interrupted write");
+    }
+}
+
 std::string ModArchive::GetArchive(bool isBackUp) {
-    if (IsSignIn() && !Folder().Exists(ArchiveCloudPath())) {
-        Client::Log("[ModArchive] no file for the signed-in player; signed out locally");
-        ClearUserId();
+    // Decided once, on the primary read: a player whose folder still has the
+    // backup keeps it, so only with neither file is a signed-in player signed
+    // out locally (and a primary set aside below does not sign them out
+    // before their backup is read).
+    if (!isBackUp) {
+        if (IsSignIn() && !Folder().Exists(ArchiveCloudPath()) && !Folder().Exists(ArchiveBackUpCloudPath())) {
+            Client::Log("[ModArchive] no file for the signed-in player; signed out locally");
+            ClearUserId();
+        }
+        RemoveStaleTemps();
     }
     const std::string name = isBackUp ? ArchiveBackUpCloudPath() : ArchiveCloudPath();
-    const std::optional<fs::path> path = Folder().PathOf(name);
-    if (!path) return {};
-    Plugin::Util::FileRead read = Plugin::Util::ReadWholeFile(*path);
-    if (read.status == Plugin::Util::FileRead::Status::Missing) return "{}";
-    if (read.status == Plugin::Util::FileRead::Status::Failed) {
-        Client::LogError("[ModArchive] cannot read " + name + ": " + read.error);
-        return {};
+    Read read = ReadDocument(name);
+    switch (read.status) {
+    case Read::Status::Ok:
+        return std::move(read.text);
+    case Read::Status::Missing:
+        // A lost primary with a backup beside it is not a new player.
+        if (!isBackUp && Folder().Exists(ArchiveBackUpCloudPath())) {
+            Client::LogError("[ModArchive] " + name + " is missing; reading the backup");
+            return {};
+        }
+        return "{}";
+    case Read::Status::Damaged:
+        break;
     }
-    // Our writes never leave an empty file, so an empty one is damage (a
-    // crash on a file system that lost the data) and the backup is tried.
-    if (read.data.find_first_not_of(" \t\r\n") == std::string::npos) {
-        Client::LogError("[ModArchive] " + name + " is empty");
-        return {};
-    }
-    std::optional<std::string> text = ReadableForm(read.data);
-    if (!text) {
-        Client::LogError("[ModArchive] " + name + " does not decrypt");
-        return {};
-    }
-    return std::move(*text);
+    // Set aside, so that no later save writes over it: the next saves start
+    // fresh files from the document the client loads instead (the backup's,
+    // or an empty one when the backup is damaged too).
+    Client::LogError("[ModArchive] " + name + " " + read.why);
+    SetAside(name);
+    return {};
 }
 
 void ModArchive::SaveArchive(const std::string& archive, bool isDownload) {

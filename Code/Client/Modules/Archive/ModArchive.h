@@ -3,10 +3,13 @@
 // in the data folder, a backup copy written 5 s after the last save, and the
 // player's files under a folder named by the user id when signed in.
 //
-// Files hold the compact JSON text encrypted with the default key (Base64).
-// A file whose text begins with "{" or ends with "}" is read as plain JSON.
-// Every write goes through a temporary file renamed into place, so a crash
-// leaves the old file or the new one.
+// Files hold the compact JSON text encrypted with the default key and
+// sealed with an integrity check (ArchiveSeal); older unsealed files and
+// plain JSON are still read, and sealed at the next save. A file that fails
+// to read is set aside as "<name>.damaged" and the backup is read instead,
+// so a damaged document never replaces a good backup. Every write goes
+// through a temporary file renamed into place, so a crash leaves the old
+// file or the new one.
 
 #include <cstdint>
 #include <functional>
@@ -86,8 +89,12 @@ public:
     std::string ArchiveCloudPath() const { return ArchiveName(); }
     std::string ArchiveBackUpCloudPath() const { return ArchiveBackUpName(); }
 
-    // "{}" for a missing file; an empty text for a file that is empty,
-    // unreadable or does not decrypt, so the client falls back to the backup.
+    // "{}" for a missing file (but an empty text for a missing primary file
+    // with a backup beside it); an empty text for a file that is empty,
+    // unreadable, fails its integrity check, does not decrypt or holds no
+    // JSON object: that file is set aside as "<name>.damaged" and the client
+    // falls back to the backup. Reading the primary file also removes the
+    // temporary files an interrupted write left.
     std::string GetArchive(bool isBackUp) override;
     void SaveArchive(const std::string& archive, bool isDownload) override;
     // Signed in: reconciles the local and the cloud copy; the one with the
@@ -110,14 +117,24 @@ public:
     // A plain file or folder name: not empty, not "." or "..", no separators
     // or control characters.
     static bool IsPlainName(std::string_view name);
-    // The text to store for the document: encrypted, or as received for a
+    // The text to store for the document: sealed, or as received for a
     // download. None when the key is missing (logged).
     static std::optional<std::string> StoredForm(const std::string& archive, bool isDownload);
-    // A file's text as the document text: plain JSON unchanged, anything
-    // else decrypted; none when it does not decrypt.
+    // A file's text as the document text: sealed text checked and
+    // decrypted, plain JSON unchanged, an older unsealed text decrypted;
+    // none when it fails.
     static std::optional<std::string> ReadableForm(const std::string& stored);
 
 private:
+    struct Read {
+        enum class Status { Ok, Missing, Damaged };
+        Status status;
+        std::string text;  // the document text when Ok
+        std::string why;   // what is wrong when Damaged
+    };
+    Read ReadDocument(const std::string& name) const;
+    void SetAside(const std::string& name) const;
+    void RemoveStaleTemps() const;
     const Engine::DataFolder& Folder() const;
     Engine::Scheduler& Timers() const;
     bool DeleteUserFolder(const std::string& userID) const;

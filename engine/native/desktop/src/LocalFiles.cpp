@@ -16,6 +16,7 @@ namespace Json = Plugin::Json;
 namespace Util = Plugin::Util;
 
 Json::JObjectPtr ReadJsonFile(const fs::path& file) {
+    Util::RemoveStaleTempFiles(file);  // torn leftovers of a write a crash cut short
     const Util::FileRead read = Util::ReadWholeFile(file);
     if (read.status == Util::FileRead::Status::Missing) return Json::JObject::New();
     std::string why = read.error;

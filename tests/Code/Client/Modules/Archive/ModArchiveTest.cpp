@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Tovalen/Engine/Native/Platform.h"
 #include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Security/AESUtil.h"
+#include "Tovalen/Plugin/Security/ArchiveSeal.h"
 #include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/FileIO.h"
 
@@ -29,6 +31,7 @@ using Tovalen::Plugin::Json::JObject;
 using Tovalen::Plugin::Json::JObjectPtr;
 using Tovalen::Plugin::Security::AESKey;
 using Tovalen::Plugin::Security::AESUtil;
+using Tovalen::Plugin::Security::ArchiveSeal;
 using Tovalen::Plugin::Util::DeviceClock;
 namespace fs = std::filesystem;
 
@@ -91,6 +94,28 @@ protected:
     void Put(const std::string& name, const std::string& text) {
         ASSERT_EQ(Tovalen::Plugin::Util::WriteFileAtomic(scratch / name, text), "");
     }
+    // Without the crash-safe write's fsyncs, for tests that set files up
+    // many times over.
+    void PutQuickly(const std::string& name, const std::string& text) {
+        std::ofstream(scratch / name, std::ios::binary | std::ios::trunc) << text;
+    }
+    // The archive's files and the tests' own in the data folder, sub-folders
+    // included (not the simulated SDK's).
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(scratch.Path())) {
+            const std::string name = fs::relative(e.path(), scratch.Path()).string();
+            if (!e.is_directory() && (name.find("AllModInfo") != std::string::npos || name == "outside"))
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void Reload() {
+        client->ReloadInfo(nullptr);
+        app->RunFrames(6);
+        ASSERT_TRUE(Client::IsInited());
+    }
     std::optional<std::string> Raw(const std::string& name) const {
         auto read = Tovalen::Plugin::Util::ReadWholeFile(scratch / name);
         if (read.status != Tovalen::Plugin::Util::FileRead::Status::Ok) return std::nullopt;
@@ -117,8 +142,8 @@ TEST_F(ArchiveTest, PrimaryAtOnceBackupFiveSecondsAfterTheLastOfABurst) {
     archive->SaveArchive(R"({"n":1})", false);
     const std::optional<std::string> first = Raw("AllModInfo");
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, AESUtil::DefaultEncrypt(R"({"n":1})"));  // encrypted, nothing else
-    EXPECT_FALSE(fs::exists(scratch / "AllModInfo.tmp"));
+    EXPECT_EQ(*first, ArchiveSeal::DefaultSeal(R"({"n":1})"));  // sealed, nothing else
+    EXPECT_EQ(Files(), std::vector<std::string>{"AllModInfo"}) << "no temporary file left";
 
     app->RunSeconds(2);
     archive->SaveArchive(R"({"n":2})", false);
@@ -154,54 +179,184 @@ TEST_F(ArchiveTest, PlainJsonIsReadAsItStandsAndSavedEncrypted) {
     client->SaveAllInfo();
     const std::optional<std::string> raw = Raw("AllModInfo");
     ASSERT_TRUE(raw);
-    EXPECT_NE(raw->front(), '{');
+    EXPECT_TRUE(raw->starts_with(ArchiveSeal::PREFIX));
     EXPECT_EQ(TestEntries(ModArchive::ReadableForm(*raw)), kDoc);
 }
 
-TEST_F(ArchiveTest, DamagedPrimaryFallsBackToTheBackupThenToAnEmptyDocument) {
-    const std::string good = AESUtil::DefaultEncrypt(kDoc);
-    const std::string otherKey = AESUtil::Encrypt(kDoc, "0123456789abcdef", "fedcba9876543210");
+TEST_F(ArchiveTest, UnsealedFilesOfOlderBuildsAreReadAndSealedAtTheNextSave) {
+    Put("AllModInfo", AESUtil::DefaultEncrypt(kDoc));
+    Put("AllModInfo_BackUp", AESUtil::DefaultEncrypt(kBackupDoc));
+    Boot();
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);
+    client->SaveAllInfo();
+    app->RunSeconds(5.1);
+    for (const char* name : {"AllModInfo", "AllModInfo_BackUp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Raw(name));
+        EXPECT_TRUE(Raw(name)->starts_with(ArchiveSeal::PREFIX));
+        EXPECT_EQ(TestEntries(Decoded(name)), kDoc);
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"AllModInfo", "AllModInfo_BackUp"}));
+}
+
+TEST_F(ArchiveTest, DamagedPrimaryIsSetAsideAndTheBackupOrAnEmptyDocumentLoads) {
+    const std::string good = ArchiveSeal::DefaultSeal(kDoc);
+    const std::string otherKey = ArchiveSeal::Seal(kDoc, "0123456789abcdef", "fedcba9876543210");
+    std::string flipped = good;
+    flipped[ArchiveSeal::PREFIX.size() + 3] ^= 0x04;
+    std::string badMac = good;
+    badMac.back() = badMac.back() == '0' ? '1' : '0';
+    std::string upperMac = good;
+    upperMac.back() = 'A';
     struct Case {
         const char* name;
         std::string primary;
     };
     const Case cases[] = {
         {"torn plain JSON", kDoc.substr(0, kDoc.size() / 2)},
-        {"truncated cipher text", good.substr(0, good.size() - 5)},
-        {"cut at a block edge", good.substr(0, 24)},
+        {"truncated sealed text", good.substr(0, good.size() - 5)},
+        {"sealed text cut before its check", good.substr(0, good.rfind(':'))},
+        {"a flipped bit in the cipher text", flipped},
+        {"a flipped bit in the check", badMac},
+        {"the check in capitals", upperMac},
+        {"an unsealed text cut at a block edge", AESUtil::DefaultEncrypt(kDoc).substr(0, 24)},
         {"empty file", ""},
         {"blank file", "\n"},
         {"not Base64", "this is not an archive!"},
-        {"wrong key", otherKey},
+        {"sealed with another key", otherKey},
+        {"unsealed with another key", AESUtil::Encrypt(kDoc, "0123456789abcdef", "fedcba9876543210")},
         {"not an object", "[1,2,3]"},
         {"binary noise", std::string("\x00\xff\x10\x80", 4)},
     };
     for (const Case& c : cases) {
         for (bool backupGood : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (backupGood ? ", good backup" : ", damaged backup"));
+            const std::string backup = backupGood ? ArchiveSeal::DefaultSeal(kBackupDoc) : good.substr(3);
             Put("AllModInfo", c.primary);
-            Put("AllModInfo_BackUp", backupGood ? AESUtil::DefaultEncrypt(kBackupDoc) : good.substr(3));
-            client->ReloadInfo(nullptr);
-            app->RunFrames(6);
-            ASSERT_TRUE(Client::IsInited());
+            Put("AllModInfo_BackUp", backup);
+            Reload();
             EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), backupGood ? kBackupDoc : "{}");
+            EXPECT_EQ(Raw("AllModInfo.damaged"), c.primary) << "kept aside byte for byte";
+            EXPECT_EQ(Raw("AllModInfo_BackUp.damaged"), backupGood ? std::nullopt : std::optional(backup));
+            // The next saves write from what was loaded; a good backup is
+            // never replaced by the damaged document.
+            client->SaveAllInfo();
+            app->RunSeconds(5.1);
+            EXPECT_EQ(TestEntries(Decoded("AllModInfo_BackUp")), backupGood ? kBackupDoc : "{}");
+            fs::remove(scratch / "AllModInfo.damaged");
+            fs::remove(scratch / "AllModInfo_BackUp.damaged");
         }
     }
 }
 
-TEST_F(ArchiveTest, MissingPrimaryIsAnEmptyDocumentAndAnUnreadableOneIsLogged) {
-    Put("AllModInfo_BackUp", AESUtil::DefaultEncrypt(kBackupDoc));
-    EXPECT_EQ(archive->GetArchive(false), "{}");
+// A real save (every module's entry) flipped one bit at a time: no flip is
+// read as a document; each run loads the backup, or with none starts afresh,
+// and the flipped file is kept aside.
+TEST_F(ArchiveTest, NoSingleBitFlipOfASaveLoadsAndNoneReachesTheBackup) {
+    Put("AllModInfo", ArchiveSeal::DefaultSeal(kBackupDoc));
     Boot();
-    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), "{}");
+    client->SaveAllInfo();
+    app->RunSeconds(5.1);
+    const std::optional<std::string> backup = Raw("AllModInfo_BackUp");
+    ASSERT_TRUE(backup);
+    const std::string backupDoc = *Decoded("AllModInfo_BackUp");
+    client->AllModInfo->Set("ModTestLevel", JObject::OptParse(R"({"UnlockedLevel":12})"));
+    client->SaveAllInfo();
+    app->GetScheduler().Cancel(archive->TweenArchiveBackUp);  // the process ends before the backup
+    const std::optional<std::string> primary = Raw("AllModInfo");
+    ASSERT_TRUE(primary);
+    ASSERT_NE(TestEntries(Decoded("AllModInfo")), TestEntries(backupDoc));
 
-    fs::create_directory(scratch / "AllModInfo");  // a folder where the file should be
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> position(0, primary->size() - 1);
+    std::uniform_int_distribution<int> bit(0, 7);
+    int loadedBackup = 0, startedAfresh = 0, loadedSilently = 0, backupReplaced = 0;
+    for (int i = 0; i < 1000; ++i) {
+        std::string flipped = *primary;
+        const std::size_t at = position(random);
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit(random)));
+        const bool withBackup = i % 2 == 0;
+        PutQuickly("AllModInfo", flipped);
+        if (withBackup) PutQuickly("AllModInfo_BackUp", *backup);
+        Reload();
+        const std::string loaded = client->AllModInfo->ToString();
+        if (withBackup && loaded == backupDoc) {
+            ++loadedBackup;
+        } else if (!withBackup && TestEntries(loaded) == "{}" && Raw("AllModInfo.damaged") == flipped) {
+            ++startedAfresh;
+        } else {
+            ++loadedSilently;
+            ADD_FAILURE() << "byte " << at << " flipped to " << int(static_cast<unsigned char>(flipped[at]))
+                          << " loaded " << TestEntries(loaded);
+        }
+        // The pause's save, and the backup 5 s later (on a sample of the
+        // runs: each costs four trips to the disk).
+        if (i % 10 == 0) {
+            client->SaveAllInfo();
+            app->RunSeconds(5.1);
+            if (TestEntries(Decoded("AllModInfo_BackUp")) != TestEntries(backupDoc)) ++backupReplaced;
+        }
+        fs::remove(scratch / "AllModInfo_BackUp");
+        fs::remove(scratch / "AllModInfo.damaged");
+    }
+    EXPECT_EQ(loadedBackup, 500);
+    EXPECT_EQ(startedAfresh, 500);
+    EXPECT_EQ(loadedSilently, 0);
+    EXPECT_EQ(backupReplaced, 0);
+}
+
+TEST_F(ArchiveTest, MissingPrimaryLoadsTheBackupAndOnlyNeitherFileIsANewPlayer) {
+    EXPECT_EQ(archive->GetArchive(false), "{}") << "a new player";
+    Put("AllModInfo_BackUp", ArchiveSeal::DefaultSeal(kBackupDoc));
+    Boot();
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kBackupDoc);
+    EXPECT_TRUE(logs.Has("[ModArchive] AllModInfo is missing; reading the backup"));
+    app->RunSeconds(5.1);
+    EXPECT_EQ(TestEntries(Decoded("AllModInfo_BackUp")), kBackupDoc) << "the backup is not erased";
+
+    // Signed in: the player's own backup, and the player stays signed in.
+    SignIn("u42");
+    Put("u42/AllModInfo_BackUp", ArchiveSeal::DefaultSeal(kDoc));
+    Reload();
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);
+    EXPECT_EQ(signOuts, 0);
+    Put("u42/AllModInfo", "damaged");
+    Reload();
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);
+    EXPECT_EQ(Raw("u42/AllModInfo.damaged"), "damaged");
+    EXPECT_EQ(signOuts, 0);
+}
+
+TEST_F(ArchiveTest, AnUnreadablePrimaryIsLoggedAndSetAside) {
+    Put("AllModInfo_BackUp", ArchiveSeal::DefaultSeal(kBackupDoc));
+    fs::create_directories(scratch / "AllModInfo" / "x");  // a folder where the file should be
     EXPECT_EQ(archive->GetArchive(false), "");
-    EXPECT_TRUE(logs.Has("[ModArchive] cannot read AllModInfo"));
+    EXPECT_TRUE(logs.Has("[ModArchive] AllModInfo cannot be read"));
+    EXPECT_TRUE(fs::exists(scratch / "AllModInfo.damaged" / "x"));
+    Boot();
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kBackupDoc);
+}
+
+TEST_F(ArchiveTest, StaleTemporaryFilesAreRemovedAtStart) {
+    Put("outside", "keep me");
+    Put("AllModInfo", ArchiveSeal::DefaultSeal(kDoc));
+    Put("AllModInfo.tmp", "torn");
+    Put("AllModInfo.4242-3.tmp", "torn");
+    Put("u42/AllModInfo_BackUp.1-0.tmp", "torn");
+    fs::create_symlink(scratch / "outside", scratch / "AllModInfo_BackUp.tmp");
+    SignIn("u42");
+    Put("u42/AllModInfo", ArchiveSeal::DefaultSeal(kDoc));
+    Boot();
+    EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"AllModInfo", "outside", "u42/AllModInfo"}));
+    client->SaveAllInfo();
+    app->RunSeconds(5.1);
+    EXPECT_EQ(Raw("outside"), "keep me");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"AllModInfo", "outside", "u42/AllModInfo", "u42/AllModInfo_BackUp"}));
 }
 
 TEST_F(ArchiveTest, AMissingKeyWritesNothingAndKeepsTheOldFile) {
-    Put("AllModInfo", AESUtil::DefaultEncrypt(kDoc));
+    Put("AllModInfo", ArchiveSeal::DefaultSeal(kDoc));
     AESKey::SetAssetLoader([](std::string_view) { return std::nullopt; });
     archive->SaveArchive(R"({"n":1})", false);
     app->RunSeconds(6);
@@ -216,7 +371,7 @@ TEST_F(ArchiveTest, SignedInPlayerHasAFolderOfTheirOwn) {
     EXPECT_EQ(archive->ArchiveName(), "u42/AllModInfo");
     EXPECT_EQ(archive->ArchiveBackUpCloudPath(), "u42/AllModInfo_BackUp");
     EXPECT_EQ(ModArchive::ArchiveLocalPath(), "AllModInfo");
-    Put("AllModInfo", AESUtil::DefaultEncrypt(kBackupDoc));  // the signed-out file
+    Put("AllModInfo", ArchiveSeal::DefaultSeal(kBackupDoc));  // the signed-out file
     Put("u42/AllModInfo", AESUtil::DefaultEncrypt(kDoc));
     Boot();
     EXPECT_EQ(TestEntries(client->AllModInfo->ToString()), kDoc);

@@ -9,9 +9,11 @@
 // that has something to write, so the bytes stay available for inspection
 // and a store that is never written never destroys them.
 //
-// Save writes "<file>.tmp" in the same folder, flushes it to the device and
-// renames it over the file, so a crash leaves the old file or the new one,
-// never a torn one. Save without a change since the last write does nothing.
+// Save writes a temporary file of its own in the same folder
+// (Util::WriteFileAtomic), flushes it to the device and renames it over the
+// file, so a crash leaves the old file or the new one, never a torn one;
+// the temporary files a crash leaves are removed at construction. Save
+// without a change since the last write does nothing.
 
 #include <filesystem>
 #include <map>

@@ -18,9 +18,18 @@ struct FileRead {
 
 FileRead ReadWholeFile(const std::filesystem::path& path);
 
-// Writes data to "<path>.tmp" in the same folder (creating the folder),
-// flushes it to the device and renames it over path. An empty text on
-// success, else the reason (the temporary file is removed).
+// Writes data to a new temporary file "<name>.<unique>.tmp" in the same
+// folder (creating the folder), flushes it to the device, renames it over
+// path and syncs the folder. The temporary file is created exclusively and
+// never through a symlink, so a name planted in the folder cannot redirect
+// the write elsewhere. An empty text on success, else the reason (the
+// temporary file is removed).
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
+
+// Removes what an interrupted WriteFileAtomic(path) can leave in path's
+// folder: "<name>.tmp" and "<name>.<anything>.tmp" (files or symlinks; a
+// symlink is removed itself, never followed). Call it at start, before the
+// first write. Answers how many were removed.
+std::size_t RemoveStaleTempFiles(const std::filesystem::path& path);
 
 }  // namespace Tovalen::Plugin::Util
