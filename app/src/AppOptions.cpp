@@ -147,16 +147,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--seconds") {
             if (!value(v)) break;
             const auto s = Number<double>(v);
-            if (!s || !std::isfinite(*s) || *s < 0) {
-                result.error = "--seconds wants a number of seconds, not '" + v + "'";
+            if (!s || !std::isfinite(*s) || *s < 0 || *s > kMaxRunSeconds) {
+                result.error = "--seconds wants a number of seconds from 0 to 86400, not '" + v + "'";
                 break;
             }
             o.seconds = *s;
         } else if (arg == "--frames") {
             if (!value(v)) break;
             const auto n = Number<int>(v);
-            if (!n || *n < 0) {
-                result.error = "--frames wants a whole number, not '" + v + "'";
+            if (!n || *n < 0 || *n > kMaxRunFrames) {
+                result.error = "--frames wants a whole number from 0 to 5184000, not '" + v + "'";
                 break;
             }
             o.frames = *n;

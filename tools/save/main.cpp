@@ -24,6 +24,7 @@
 #include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Security/AESKeyError.h"
 #include "Tovalen/Plugin/Security/AESUtil.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace {
@@ -114,9 +115,12 @@ int main(int argc, char** argv) {
         }
 
         if (command == "decode" && args.size() == 2) {
-            std::ifstream file(args[1], std::ios::binary);
-            if (!file) return Fail("cannot open " + args[1]);
-            std::string text = ReadAll(file);
+            // A folder or an unreadable file is a reason, not an exception.
+            Util::FileRead read = Util::ReadWholeFile(args[1]);
+            if (read.status != Util::FileRead::Status::Ok)
+                return Fail("cannot read " + args[1] + ": " +
+                            (read.status == Util::FileRead::Status::Missing ? "no such file" : read.error));
+            std::string text = std::move(read.data);
             if (!LooksPlain(text)) {
                 auto plain = Security::AESUtil::DefaultDecrypt(text);
                 if (!plain) {
