@@ -82,11 +82,11 @@ const char* UsageText() {
     return "usage: tovalen-pour [options]\n"
            "  --headless            no display: off-screen rendering, virtual clock\n"
            "  --showcase            the engine showcase instead of the game\n"
-           "  --data-dir DIR        saved state folder\n"
+           "  --data-dir DIR        saved state folder (one run at a time: a second gets status 4)\n"
            "  --assets DIR          the assets folder\n"
            "  --tables FILE         the data tables (default: the build's game.db)\n"
-           "  --seconds S           run S seconds of virtual time, then quit\n"
-           "  --frames N            run N frames, then quit\n"
+           "  --seconds S           run S seconds of virtual time (at most 86400), then quit\n"
+           "  --frames N            run N frames (at most 5184000), then quit\n"
            "  --seed N              random seed\n"
            "  --time ISO8601        virtual device time (e.g. 2026-03-01T12:00:00Z)\n"
            "  --script FILE         run the commands in FILE (tap X Y, tap-node PATH,\n"
@@ -107,7 +107,9 @@ const char* UsageText() {
            "  --special N           with --board: special cup level N\n"
            "  --curtain             with --board (level 301 on): a curtain level now\n"
            "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
-           "  --help\n";
+           "  --help\n"
+           "exit status: 0 fine, 1 something failed, 2 bad command line, script or --sdk-config,\n"
+           "3 no window or renderer, 4 the data folder is in use by another run\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
