@@ -83,11 +83,11 @@ const char* UsageText() {
     return "usage: tovalen-pour [options]\n"
            "  --headless            no display: off-screen rendering, virtual clock\n"
            "  --showcase            the engine showcase instead of the game\n"
-           "  --data-dir DIR        saved state folder\n"
+           "  --data-dir DIR        saved state folder (one run at a time: a second gets status 4)\n"
            "  --assets DIR          the assets folder\n"
            "  --tables FILE         the data tables (default: the build's game.db)\n"
-           "  --seconds S           run S seconds of virtual time, then quit\n"
-           "  --frames N            run N frames, then quit\n"
+           "  --seconds S           run S seconds of virtual time (at most 86400), then quit\n"
+           "  --frames N            run N frames (at most 5184000), then quit\n"
            "  --seed N              random seed\n"
            "  --time ISO8601        virtual device time (e.g. 2026-03-01T12:00:00Z)\n"
            "  --script FILE         run the commands in FILE (tap X Y, tap-node PATH,\n"
@@ -114,7 +114,9 @@ const char* UsageText() {
            "  --special N           with --board: special cup level N\n"
            "  --curtain             with --board (level 301 on): a curtain level now\n"
            "  --color-symbols       a symbol on every liquid layer (colour-blind aid)\n"
-           "  --help\n";
+           "  --help\n"
+           "exit status: 0 fine, 1 something failed, 2 bad command line, script or --sdk-config,\n"
+           "3 no window or renderer, 4 the data folder is in use by another run\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -154,16 +156,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--seconds") {
             if (!value(v)) break;
             const auto s = Number<double>(v);
-            if (!s || !std::isfinite(*s) || *s < 0) {
-                result.error = "--seconds wants a number of seconds, not '" + v + "'";
+            if (!s || !std::isfinite(*s) || *s < 0 || *s > kMaxRunSeconds) {
+                result.error = "--seconds wants a number of seconds from 0 to 86400, not '" + v + "'";
                 break;
             }
             o.seconds = *s;
         } else if (arg == "--frames") {
             if (!value(v)) break;
             const auto n = Number<int>(v);
-            if (!n || *n < 0) {
-                result.error = "--frames wants a whole number, not '" + v + "'";
+            if (!n || *n < 0 || *n > kMaxRunFrames) {
+                result.error = "--frames wants a whole number from 0 to 5184000, not '" + v + "'";
                 break;
             }
             o.frames = *n;

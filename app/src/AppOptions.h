@@ -10,6 +10,12 @@
 
 namespace Tovalen::App {
 
+// The longest run a length may ask for, on the command line or in one
+// script command: a day of virtual time (at 1/60 s a frame). Headless runs
+// go faster than real time, but a mistyped 1e12 would keep one busy for ever.
+constexpr double kMaxRunSeconds = 86400;
+constexpr int kMaxRunFrames = 86400 * 60;
+
 struct AppOptions {
     bool headless = false;
     bool showcase = false;  // the engine showcase instead of the game's screens

@@ -1,7 +1,6 @@
 #include "Runner.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "Audio/AudioManager.h"
 #include "Effect/EffectManager.h"
@@ -326,16 +325,22 @@ int Runner::Execute(const Script& script) {
 bool Runner::LoadScript() {
     if (!sdk_.Load(options_)) return false;
     if (options_.scriptFile.empty()) return true;
-    std::ifstream in(options_.scriptFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::LogError("[Script] cannot read " + options_.scriptFile);
-        return false;
-    }
-    script_ = ParseScript(text.str(), options_.scriptFile);
+    script_ = LoadScriptFile(options_.scriptFile);
     for (const auto& e : script_.errors) Log::LogError("[Script] " + e);
     return script_.errors.empty();
+}
+
+bool Runner::LockDataFolder() {
+    const Engine::DataFolder folder(options_.dataDir.empty() ? Engine::DataFolder::DefaultRoot()
+                                                             : std::filesystem::path(options_.dataDir));
+    if (!folder.Ensure()) return true;  // logged; the App goes on without saving, as before
+    Engine::DataFolder::LockResult taken = folder.Lock();
+    if (taken.status == Engine::DataFolder::LockStatus::Busy) {
+        Log::LogError("[App] " + taken.message + ": quit it first, or give this run another --data-dir");
+        return false;
+    }
+    dataLock_ = std::move(taken.lock);
+    return true;
 }
 
 int Runner::RunToEnd() {

@@ -42,6 +42,10 @@ public:
     // Reads and checks --script and --sdk-config before anything starts:
     // bad lines are logged with their numbers and give false.
     bool LoadScript();
+    // Takes the data folder for this process alone (created if need be):
+    // false (logged) when another process holds it. Before Start, so a
+    // refused run opens nothing and writes nothing.
+    bool LockDataFolder();
     // Window (or off-screen window), renderer, text, audio, app, scene, and
     // the client, whose start-up stages then run on the app's frames.
     // False (logged) when the window or every renderer fails.
@@ -91,6 +95,7 @@ private:
     bool StartBoard();  // in RunnerBoard.cpp
 
     AppOptions options_;
+    Engine::DataFolderLock dataLock_;  // first: released after everything that saves has gone
     std::unique_ptr<Engine::Backend::Sdl::SdlPlatform> platform_;
     std::unique_ptr<Engine::Backend::Sdl::SdlRenderer> renderer_;
     std::unique_ptr<Engine::Backend::Sdl::SdlTextRasterizer> text_;

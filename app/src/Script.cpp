@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "AppOptions.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 
 namespace Tovalen::App {
 namespace {
@@ -31,8 +34,14 @@ bool Number(std::string_view text, T& out) {
 
 Script ParseScript(std::string_view text, std::string_view fileName) {
     Script script;
+    if (text.size() > kMaxScriptBytes) {
+        script.errors.push_back(std::string(fileName) + ": larger than 1 MiB, the limit for a script");
+        return script;
+    }
     int lineNo = 0;
     size_t pos = 0;
+    size_t badLines = 0;
+    double length = 0;  // virtual seconds the waits and frames run
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -65,11 +74,13 @@ Script ParseScript(std::string_view text, std::string_view fileName) {
             if (args(1, 1)) c.text = std::string(w[1]);
         } else if (op == "wait") {
             c.op = ScriptOp::Wait;
-            if (args(1, 1) && (!Number(w[1], c.seconds) || !std::isfinite(c.seconds) || c.seconds < 0))
-                error = "wait wants a number of seconds";
+            if (args(1, 1) && (!Number(w[1], c.seconds) || !std::isfinite(c.seconds) || c.seconds < 0 ||
+                               c.seconds > kMaxRunSeconds))
+                error = "wait wants a number of seconds from 0 to 86400";
         } else if (op == "frames") {
             c.op = ScriptOp::Frames;
-            if (args(1, 1) && (!Number(w[1], c.frames) || c.frames < 0)) error = "frames wants a whole number";
+            if (args(1, 1) && (!Number(w[1], c.frames) || c.frames < 0 || c.frames > kMaxRunFrames))
+                error = "frames wants a whole number from 0 to 5184000";
         } else if (op == "screenshot") {
             c.op = ScriptOp::Screenshot;
             if (args(1, 2)) {
@@ -89,12 +100,43 @@ Script ParseScript(std::string_view text, std::string_view fileName) {
         } else {
             error = "unknown command '" + std::string(op) + "'";
         }
-        if (error.empty())
+        if (error.empty() && script.commands.size() == kMaxScriptCommands) {
+            script.errors.push_back(std::string(fileName) + ":" + std::to_string(lineNo) +
+                                    ": more than 10000 commands, the limit for a script");
+            return script;
+        }
+        if (error.empty()) {
+            length += c.op == ScriptOp::Wait ? c.seconds : c.op == ScriptOp::Frames ? c.frames / 60.0 : 0;
             script.commands.push_back(std::move(c));
-        else
+        } else if (++badLines <= kMaxScriptErrors) {
             script.errors.push_back(std::string(fileName) + ":" + std::to_string(lineNo) + ": " + error);
+        }
     }
+    if (badLines > kMaxScriptErrors)
+        script.errors.push_back(std::string(fileName) + ": " + std::to_string(badLines - kMaxScriptErrors) +
+                                " more bad lines");
+    if (length > kMaxScriptSeconds + 1e-9)
+        script.errors.push_back(std::string(fileName) + ": its waits and frames run " +
+                                std::to_string(static_cast<long long>(std::ceil(length))) +
+                                " s; the limit for a script is 86400 s (a day) of virtual time");
     return script;
+}
+
+Script LoadScriptFile(const std::string& path) {
+    Script script;
+    std::error_code ec;
+    // Asked before reading, so a huge file is never read into memory.
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxScriptBytes) {
+        script.errors.push_back(path + ": larger than 1 MiB, the limit for a script");
+        return script;
+    }
+    const Plugin::Util::FileRead read = Plugin::Util::ReadWholeFile(path);
+    if (read.status != Plugin::Util::FileRead::Status::Ok) {
+        script.errors.push_back("cannot read " + path + ": " +
+                                (read.status == Plugin::Util::FileRead::Status::Missing ? "no such file" : read.error));
+        return script;
+    }
+    return ParseScript(read.data, path);
 }
 
 }  // namespace Tovalen::App

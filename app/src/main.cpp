@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     }
     Runner runner(parsed.options);
     if (!runner.LoadScript()) return 2;
+    if (!runner.LockDataFolder()) return 4;  // another run holds the data folder
     if (!runner.Start()) return 3;
     if (parsed.options.autoplay) return RunAutoplay(runner);
     if (!parsed.options.sweeps.empty()) return RunSweeps(runner);

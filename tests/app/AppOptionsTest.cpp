@@ -35,6 +35,8 @@ TEST(AppOptionsTest, ReadsEveryOptionAndNamesTheBadOne) {
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "-3"}, "'-3'"},
         {{"--seconds", "soon"}, "'soon'"},
+        {{"--seconds", "1e308"}, "from 0 to 86400, not '1e308'"},
+        {{"--frames", "5184001"}, "from 0 to 5184000"},
         {{"--time", "yesterday"}, "'yesterday'"},
         {{"--size", "540"}, "'540'"},
         {{"--renderer", "vulkan"}, "'vulkan'"},
@@ -111,8 +113,8 @@ TEST(ParseScriptTest, CommandsCommentsAndNumberedErrors) {
     const std::vector<std::string> want = {
         "bad.txt:1: tap takes 2 arguments",
         "bad.txt:2: tap wants two numbers (canvas units)",
-        "bad.txt:3: wait wants a number of seconds",
-        "bad.txt:4: frames wants a whole number",
+        "bad.txt:3: wait wants a number of seconds from 0 to 86400",
+        "bad.txt:4: frames wants a whole number from 0 to 5184000",
         "bad.txt:5: screenshot size wants WIDTHxHEIGHT",
         "bad.txt:6: pause takes 0 arguments",
         "bad.txt:7: unknown command 'jump'",
@@ -121,6 +123,34 @@ TEST(ParseScriptTest, CommandsCommentsAndNumberedErrors) {
     EXPECT_EQ(bad.errors, want);
     ASSERT_EQ(bad.commands.size(), 1u);
     EXPECT_EQ(bad.commands[0].line, 9);
+}
+
+// What a script may hold: each limit refused with its name, before anything
+// runs (a huge wait once ran no frames at all; ten thousand commands of a
+// day each would keep a run busy for ever).
+TEST(ParseScriptTest, LimitsAreRefusedWithTheLimitNamed) {
+    std::string many;
+    for (int i = 0; i < 10001; ++i) many += "frames 0\n";
+    std::string longWaits;
+    for (int i = 0; i < 3; ++i) longWaits += "wait 40000\n";
+    std::string manyBad;
+    for (int i = 0; i < 25; ++i) manyBad += "fly\n";
+    const struct {
+        std::string text;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"wait 1e12\n", {"s.txt:1: wait wants a number of seconds from 0 to 86400"}},
+        {"wait 86400\n", {}},
+        {"frames 5184001\n", {"s.txt:1: frames wants a whole number from 0 to 5184000"}},
+        {many, {"s.txt:10001: more than 10000 commands, the limit for a script"}},
+        {longWaits, {"s.txt: its waits and frames run 120000 s; the limit for a script is 86400 s (a day) of virtual time"}},
+        {"wait 86000\nframes 24000\n", {}},  // 86400 s in all
+        {std::string(kMaxScriptBytes + 1, '#'), {"s.txt: larger than 1 MiB, the limit for a script"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseScript(c.text, "s.txt").errors, c.errors) << c.text.substr(0, 40);
+    const Script bad = ParseScript(manyBad, "s.txt");
+    ASSERT_EQ(bad.errors.size(), kMaxScriptErrors + 1);
+    EXPECT_EQ(bad.errors.back(), "s.txt: 5 more bad lines");
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ check decode-truncated 1 '' "$status" "$out"
 run "$tool" decode "$work/does-not-exist"
 check decode-missing 1 '' "$status" "$out"
 
+mkdir -p "$work/folder"
+run "$tool" decode "$work/folder"
+check decode-folder 1 '' "$status" "$out"
+grep -q 'not a regular file' "$work/err" || { failed=$((failed + 1)); echo "FAIL decode-folder: no reason"; cat "$work/err"; }
+
 # --key/--iv: a file written with other settings reads back only with them.
 run "$tool" --key 0123456789abcdef0123456789abcdef --iv fedcba9876543210 encode <<<'[1,2,3]'
 printf '%s' "$out" >"$work/other"

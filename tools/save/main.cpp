@@ -25,6 +25,7 @@
 #include "Tovalen/Plugin/Security/AESKey.h"
 #include "Tovalen/Plugin/Security/AESKeyError.h"
 #include "Tovalen/Plugin/Security/ArchiveSeal.h"
+#include "Tovalen/Plugin/Util/FileIO.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace {
@@ -111,9 +112,12 @@ int main(int argc, char** argv) {
         }
 
         if (command == "decode" && args.size() == 2) {
-            std::ifstream file(args[1], std::ios::binary);
-            if (!file) return Fail("cannot open " + args[1]);
-            Security::ArchiveSeal::Opened opened = Security::ArchiveSeal::DefaultOpen(ReadAll(file));
+            // A folder or an unreadable file is a reason, not an exception.
+            Util::FileRead read = Util::ReadWholeFile(args[1]);
+            if (read.status != Util::FileRead::Status::Ok)
+                return Fail("cannot read " + args[1] + ": " +
+                            (read.status == Util::FileRead::Status::Missing ? "no such file" : read.error));
+            Security::ArchiveSeal::Opened opened = Security::ArchiveSeal::DefaultOpen(std::move(read.data));
             if (!opened.text) {
                 return Fail(args[1] + ": " + opened.error +
                             (cipherError.empty() ? std::string() : " (" + cipherError + ")"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Tovalen/Plugin/Security/FilePrefsStore.h"
 
@@ -105,8 +106,12 @@ void App::RunFrames(int n) {
 }
 
 void App::RunSeconds(double seconds) {
-    const auto frames = static_cast<int>(std::llround(seconds / settings_.virtualStep));
-    RunFrames(frames);
+    // Computed in double: a length past what an int of frames holds runs
+    // the most frames there are (until a quit), never an overflowed count.
+    const double frames = std::round(seconds / settings_.virtualStep);
+    if (!(frames >= 1)) return;  // none, negative or not a number
+    RunFrames(frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                             : static_cast<int>(frames));
 }
 
 void App::Dispatch(const PlatformEvent& event) {

@@ -1,7 +1,17 @@
 #include "Tovalen/Engine/Core/DataFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#define TOVALEN_HAS_FLOCK 1
+#endif
 
 #include <fmt/format.h>
 
@@ -104,6 +114,63 @@ bool DataFolder::Delete(std::string_view name) const {
         return false;
     }
     return true;
+}
+
+DataFolderLock::~DataFolderLock() {
+#ifdef TOVALEN_HAS_FLOCK
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+#endif
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        DataFolderLock old(std::move(*this));
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+DataFolder::LockResult DataFolder::Lock() const {
+    LockResult result;
+    const fs::path file = root_ / kLockFile;
+#ifdef TOVALEN_HAS_FLOCK
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        result.message = fmt::format("cannot open the lock file \"{}\": {}", file.string(), std::strerror(errno));
+        Util::LogError("[DataFolder] " + result.message + "; running without the lock");
+        return result;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            char holder[32] = {};
+            const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+            std::string pid(holder, n > 0 ? static_cast<std::size_t>(n) : 0);
+            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            result.status = LockStatus::Busy;
+            result.message = fmt::format("the data folder \"{}\" is in use by another tovalen-pour{}", root_.string(),
+                                         pid.empty() ? "" : " (process " + pid + ")");
+        } else {
+            result.message = fmt::format("cannot lock \"{}\": {}", file.string(), std::strerror(error));
+            Util::LogError("[DataFolder] " + result.message + "; running without the lock");
+        }
+        ::close(fd);
+        return result;
+    }
+    // Ours: leave our id for whoever is refused next.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // The lock holds without the id; a refused second run just cannot name us.
+    }
+    result.status = LockStatus::Held;
+    result.lock = DataFolderLock(fd);
+#else
+    result.message = "no file locks on this platform";
+    Util::LogError("[DataFolder] " + result.message + "; running without the lock on " + file.string());
+#endif
+    return result;
 }
 
 std::string DataFolder::WriteFileAtomic(const fs::path& file, std::string_view data) {

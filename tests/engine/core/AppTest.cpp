@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,26 @@ TEST_F(AppTest, VirtualFramesAdvanceByTheStepOrAnExplicitAmount) {
     EXPECT_FLOAT_EQ(t.UnscaledDeltaTime(), 1.0f / 60);
     app.FrameBy(0.25);
     EXPECT_NEAR(t.UnscaledTime(), 1.25, 1e-12);
+}
+
+// Lengths too long for a count of frames run until the quit; nonsense runs nothing.
+TEST_F(AppTest, RunSecondsBeyondAnyFrameCountRunsUntilTheQuit) {
+    for (const double seconds : {1e12, 1e308, std::numeric_limits<double>::infinity()}) {
+        App app(platform, Settings());
+        int frames = 0;
+        app.GetScheduler().AddUpdate([&](const Time&) {
+            if (++frames == 5) app.RequestQuit();
+        });
+        app.RunSeconds(seconds);
+        EXPECT_EQ(frames, 5) << seconds;
+    }
+    for (const double seconds : {-1.0, 0.0, std::numeric_limits<double>::quiet_NaN(), -1e308}) {
+        App app(platform, Settings());
+        int frames = 0;
+        app.GetScheduler().AddUpdate([&](const Time&) { ++frames; });
+        app.RunSeconds(seconds);
+        EXPECT_EQ(frames, 0) << seconds;
+    }
 }
 
 TEST_F(AppTest, RenderFrameIntervalPicksEveryNthFrame) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
 #include "CoreTestSupport.h"
@@ -79,6 +81,27 @@ TEST(DataFolder, AFailedWriteKeepsTheOldFileAndLogs) {
     EXPECT_FALSE(data.WriteText("d2/f", "new"));
     EXPECT_EQ(data.ReadText("d/f").value_or(""), "old");
     EXPECT_TRUE(log.Has("[DataFolder] cannot write"));
+}
+
+// One process at a time: a second holder is refused, naming the first by its
+// process id, until the first lets go (flock is per open file, so a second
+// lock in this process stands for a second process).
+TEST(DataFolder, LockIsHeldByOneHolderAtATime) {
+    CoreTest::ScratchDir dir;
+    const DataFolder data(dir.Path());
+    DataFolder::LockResult first = data.Lock();
+    ASSERT_EQ(first.status, DataFolder::LockStatus::Held) << first.message;
+    EXPECT_TRUE(first.lock.Held());
+    const DataFolder::LockResult second = data.Lock();
+    EXPECT_EQ(second.status, DataFolder::LockStatus::Busy);
+    EXPECT_FALSE(second.lock.Held());
+    EXPECT_NE(second.message.find("is in use by another tovalen-pour (process " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << second.message;
+    DataFolderLock moved = std::move(first.lock);
+    EXPECT_EQ(data.Lock().status, DataFolder::LockStatus::Busy) << "a moved lock is still held";
+    moved = DataFolderLock();
+    EXPECT_EQ(data.Lock().status, DataFolder::LockStatus::Held) << "released when its object goes";
 }
 
 }  // namespace

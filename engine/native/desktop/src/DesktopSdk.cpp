@@ -706,8 +706,12 @@ Result DesktopSdk::UpdatePrice(Args a) {
 }
 
 Result DesktopSdk::ReportLeaderboard(Args a) {
-    const bool ok = board_.Report(S(a, 0), S(a, 1), Now());
-    if (!ok) Util::LogError("[DesktopSdk] reportLeaderboard " + S(a, 0) + ": score '" + S(a, 1) + "' is not a whole number");
+    const Leaderboard::Reported reported = board_.Report(S(a, 0), S(a, 1), Now());
+    const bool ok = reported == Leaderboard::Reported::Saved;
+    if (reported == Leaderboard::Reported::NotANumber)
+        Util::LogError("[DesktopSdk] reportLeaderboard " + S(a, 0) + ": score '" + S(a, 1) + "' is not a whole number");
+    if (reported == Leaderboard::Reported::NotWritten)  // the write's own line gave the reason
+        Util::LogError("[DesktopSdk] reportLeaderboard " + S(a, 0) + ": score '" + S(a, 1) + "' not saved");
     Record("reportLeaderboard", *Obj({{"board", V(S(a, 0))}, {"score", V(S(a, 1))}, {"ok", V(ok)}}));
     return {};
 }

@@ -111,17 +111,17 @@ void PurchaseLedger::Save() const {
     WriteJsonFile(file_, *root);
 }
 
-bool Leaderboard::Report(std::string_view board, std::string_view score, int64_t now) {
+Leaderboard::Reported Leaderboard::Report(std::string_view board, std::string_view score, int64_t now) {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(score.data(), score.data() + score.size(), value);
-    if (ec != std::errc() || end != score.data() + score.size()) return false;
+    if (ec != std::errc() || end != score.data() + score.size()) return Reported::NotANumber;
     Json::JObjectPtr root = ReadJsonFile(file_);
     Json::JObjectPtr entry = root->At(board)->OptObject();
     if (!entry->ContainsKey("Best") || value > entry->At("Best")->OptLong(0)) entry->Set("Best", value);
     entry->Set("Last", value);
     entry->Set("UpdatedAt", now);
     root->Set(board, entry);
-    return WriteJsonFile(file_, *root);
+    return WriteJsonFile(file_, *root) ? Reported::Saved : Reported::NotWritten;
 }
 
 Json::JObjectPtr Leaderboard::Board(std::string_view board) const {

@@ -1,6 +1,8 @@
 #include "Tovalen/Engine/Native/Desktop/SdkBehaviour.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -110,6 +112,10 @@ void ReadConfig(const Section& s, SdkBehaviour& b) {
     if (const Json::JToken* updates = s.Find("updates")) {
         if (!updates->IsArray()) throw BadBehaviour(s.Where("updates") + ": expected a list");
         const Json::JArrayPtr list = updates->AsArray();
+        // Each one is a configuration push the game takes in on its main thread.
+        if (list->Count() > kMaxConfigUpdates)
+            throw BadBehaviour(s.Where("updates") + ": at most " + std::to_string(kMaxConfigUpdates) + " updates, not " +
+                               std::to_string(list->Count()));
         for (int32_t i = 0; i < list->Count(); ++i) {
             const Json::JTokenPtr item = list->At(i);
             const std::string where = s.Where("updates") + "[" + std::to_string(i) + "]";
@@ -170,6 +176,10 @@ void ReadAccount(const Section& s, SdkBehaviour& b) {
 
 BehaviourResult ParseBehaviour(std::string_view text) {
     BehaviourResult result;
+    if (text.size() > kMaxBehaviourBytes) {
+        result.error = "larger than 1 MiB, the limit for a behaviour file";
+        return result;
+    }
     try {
         const Json::JTokenPtr root = Json::JReader::Read(text);
         if (!root || !root->IsObject()) throw BadBehaviour("the file must hold one JSON object");
@@ -199,6 +209,13 @@ BehaviourResult ParseBehaviour(std::string_view text) {
 }
 
 BehaviourResult LoadBehaviourFile(const std::string& path) {
+    std::error_code ec;
+    // Asked before reading, so a huge file is never read into memory.
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBehaviourBytes) {
+        BehaviourResult result;
+        result.error = path + ": larger than 1 MiB, the limit for a behaviour file";
+        return result;
+    }
     const Plugin::Util::FileRead read = Plugin::Util::ReadWholeFile(path);
     if (read.status != Plugin::Util::FileRead::Status::Ok) {
         BehaviourResult result;

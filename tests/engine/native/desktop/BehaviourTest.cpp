@@ -83,6 +83,23 @@ TEST(SdkBehaviourTest, MalformedFilesNameTheFault) {
     }
 }
 
+// Limits: ten thousand scheduled updates kept a 15 s run busy for minutes.
+TEST(SdkBehaviourTest, FilesPastTheLimitsAreRefusedWithTheLimitNamed) {
+    auto updates = [](int n) {
+        std::string text = R"({"config": {"updates": [)";
+        for (int i = 0; i < n; ++i) text += std::string(i ? "," : "") + R"({"after": 1, "values": {"k": 1}})";
+        return text + "]}}";
+    };
+    EXPECT_TRUE(ParseBehaviour(updates(kMaxConfigUpdates)).behaviour);
+    EXPECT_EQ(ParseBehaviour(updates(kMaxConfigUpdates + 1)).error, "config.updates: at most 100 updates, not 101");
+    const std::string big = "{\"channel\": \"" + std::string(kMaxBehaviourBytes, 'x') + "\"}";
+    EXPECT_EQ(ParseBehaviour(big).error, "larger than 1 MiB, the limit for a behaviour file");
+    Testing::ScratchDir dir;
+    std::ofstream(dir / "big.json") << big;
+    EXPECT_EQ(LoadBehaviourFile((dir / "big.json").string()).error,
+              (dir / "big.json").string() + ": larger than 1 MiB, the limit for a behaviour file");
+}
+
 TEST(SdkBehaviourTest, FileErrorsCarryThePath) {
     Testing::ScratchDir dir;
     EXPECT_NE(LoadBehaviourFile((dir / "none.json").string()).error.find("none.json: no such file"), std::string::npos);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "SdkTestSupport.h"
 #include "Tovalen/Engine/Native/Desktop/CloudFolder.h"
+#include "Tovalen/Engine/Native/Desktop/CloudServer.h"
 
 namespace Tovalen::Engine::Native::Desktop::Test {
 namespace {
@@ -132,6 +138,91 @@ TEST_F(CloudSdkTest, LoopbackServerServesOnlyTheCloudFolder) {
                                    "/" + token + "/..%5Cprefs.json"};
     for (const std::string& p : refused) EXPECT_EQ(status(p), 404) << p;
     EXPECT_EQ(client.Post(path, "x", "text/plain")->status, 404) << "read only";
+    auto head = client.Head(path);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200) << "HEAD answers as GET would";
+    EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(fs::file_size(dir / "cloud" / "AllModInfo")));
+    EXPECT_TRUE(head->body.empty());
+    EXPECT_EQ(client.Head("/" + token + "/..hidden")->status, 404);
+}
+
+// Other programs on the machine can open connections to the server too:
+// idle and trickling ones must neither hold a download back nor stay open.
+class CloudServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(scratch.Path() / "cloud");
+        std::ofstream(scratch.Path() / "cloud" / "AllModInfo", std::ios::binary) << std::string(100000, 's');
+    }
+    void Serve(CloudServerDef def) {
+        server = std::make_unique<CloudServer>(folder, def);
+        ASSERT_TRUE(server->Start());
+    }
+    // A connected socket that has sent `sent`; closed by the test's end.
+    int Open(const std::string& sent = "") {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(server->Port()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        if (!sent.empty()) {
+            EXPECT_EQ(::send(fd, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
+        }
+        sockets.push_back(fd);
+        return fd;
+    }
+    // Everything the server sends until it closes (blocks until then).
+    static std::string ReadToClose(int fd) {
+        std::string all;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) all.append(buffer, static_cast<size_t>(n));
+        return all;
+    }
+    std::string Path() const {
+        const std::string url = server->UrlFor("AllModInfo");
+        return url.substr(url.find('/', 7));
+    }
+    void TearDown() override {
+        for (int fd : sockets) ::close(fd);
+    }
+    Testing::ScratchDir scratch;
+    CloudFolder folder{scratch.Path()};
+    std::unique_ptr<CloudServer> server;
+    std::vector<int> sockets;
+};
+
+TEST_F(CloudServerTest, IdleAndTricklingConnectionsNeitherStarveDownloadsNorStayOpen) {
+    CloudServerDef def;
+    def.requestSeconds = 0.2;
+    def.maxPerClient = 8;
+    Serve(def);
+    for (int i = 0; i < 40; ++i) Open(i % 2 ? "G" : "");  // more than the cap: the oldest waiting ones are closed
+    httplib::Client client("127.0.0.1", server->Port());
+    for (int i = 0; i < 3; ++i) {
+        auto r = client.Get(Path());
+        ASSERT_TRUE(r) << "download " << i << ": " << httplib::to_string(r.error());
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->body.size(), 100000u);
+    }
+    // Within the cap, a connection that never finishes its request is
+    // closed after its time, with nothing served.
+    const int idle = Open("GET /" + std::string(32, '0'));
+    EXPECT_EQ(ReadToClose(idle), "");
+}
+
+TEST_F(CloudServerTest, ANewConnectionBeyondTheCapClosesTheOldestWaitingOne) {
+    CloudServerDef def;
+    def.requestSeconds = 60;
+    def.maxPerClient = 4;
+    Serve(def);
+    const int first = Open();
+    for (int i = 0; i < 3; ++i) Open("GET ");
+    const int fresh = Open("GET " + Path() + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(ReadToClose(first), "") << "the oldest waiting connection makes room";
+    const std::string answer = ReadToClose(fresh);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer.substr(0, 100);
+    EXPECT_EQ(answer.size() - answer.find("\r\n\r\n") - 4, 100000u);
 }
 
 }  // namespace

@@ -323,6 +323,21 @@ TEST_F(DesktopSdkTest, CallsWithoutAnswersGoToTheLogAndTheLeaderboardFile) {
     EXPECT_TRUE(log.Has("reportLeaderboard level: score 'ten'"));
 }
 
+// A score that cannot be written (a full disk, a folder gone) says so, not
+// that the score was no number.
+TEST_F(DesktopSdkTest, ALeaderboardWriteThatFailsIsReportedAsSuch) {
+    Start();
+    const fs::path moved = dir.Path().string() + ".moved";
+    fs::rename(dir.Path(), moved);
+    std::ofstream(dir.Path()) << "a file where the data folder was";
+    sdk->CallVoid("reportLeaderboard", {std::string("level"), std::string("7")});
+    EXPECT_TRUE(log.Has("reportLeaderboard level: score '7' not saved"));
+    EXPECT_TRUE(log.Has("cannot write"));
+    EXPECT_FALSE(log.Has("is not a whole number"));
+    fs::remove(dir.Path());
+    fs::rename(moved, dir.Path());
+}
+
 // Bad input from the game's side is logged and never crashes or hangs a waiting callback.
 TEST_F(DesktopSdkTest, BadCallsAreLoggedAndAnsweredWithNothing) {
     Start();

@@ -8,6 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export XDG_DATA_HOME="$work/xdg"  # no run here may touch the user's own data folder
 
 expect() {  # expect NAME STATUS TEXT -- ARGS...
   local name=$1 want=$2 text=$3
@@ -28,6 +29,8 @@ expect needs-value 2 "--sdk-config needs a value" -- --headless --sdk-config
 expect missing 2 "none.json: no such file" -- --headless --sdk-config "$work/none.json"
 expect bad-choice 2 "choice.json: ads.video: expected one of \"finish\", \"abort\"" -- --headless --sdk-config "$work/choice.json"
 expect not-json 2 "broken.json: not JSON" -- --headless --sdk-config "$work/broken.json"
+printf '{"config": {"updates": [%s{"values": {}}]}}' "$(printf '{"values": {}},%.0s' $(seq 100))" >"$work/many.json"
+expect many-updates 2 "many.json: config.updates: at most 100 updates, not 101" -- --headless --sdk-config "$work/many.json"
 expect good 0 "frames drawn" -- --headless --data-dir "$work/data" --sdk-config "$work/good.json" --frames 3
 
 # The splash advert of a behaviour file, through the booted client, in the screenshot.

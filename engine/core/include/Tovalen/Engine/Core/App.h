@@ -84,7 +84,8 @@ public:
     // Frames until quit; real-time runs are paced to the target frame rate.
     void Run();
     // Virtual-time helpers for tests and scripts: n frames; or as many
-    // fixed steps as cover `seconds` (rounded to the nearest whole frame).
+    // fixed steps as cover `seconds` (rounded to the nearest whole frame;
+    // beyond the largest int of frames, that many: in effect until a quit).
     void RunFrames(int n);
     void RunSeconds(double seconds);
 

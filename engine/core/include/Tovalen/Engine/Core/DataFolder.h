@@ -17,6 +17,27 @@
 
 namespace Tovalen::Engine {
 
+// The data folder held by this process alone: an exclusive advisory lock
+// (flock) on the folder's lock file, released when the object goes or the
+// process ends, however it ends. Two game processes on one folder would
+// each save over what the other saved; the second one is refused instead.
+class DataFolderLock {
+public:
+    DataFolderLock() = default;
+    ~DataFolderLock();
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    friend class DataFolder;
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
 class DataFolder {
 public:
     using EnvLookup = std::function<const char*(const char* name)>;
@@ -42,6 +63,22 @@ public:
     bool WriteText(std::string_view name, std::string_view data) const;
     // True when the file is gone afterwards (also when it never existed).
     bool Delete(std::string_view name) const;
+
+    // The lock file's name in the folder; it holds the holder's process id.
+    static constexpr const char* kLockFile = "tovalen-pour.lock";
+    enum class LockStatus {
+        Held,         // ours until the lock object goes
+        Busy,         // another process holds the folder
+        Unsupported,  // the folder's file system (or the platform) has no locks: not held, logged
+    };
+    struct LockResult {
+        LockStatus status = LockStatus::Unsupported;
+        DataFolderLock lock;
+        std::string message;  // why it is not held, naming the folder (and the holder's id when known)
+    };
+    // Takes the folder for this process alone, without waiting; the folder
+    // must exist (Ensure). A lock file that cannot be opened is Unsupported.
+    LockResult Lock() const;
 
     // The atomic write itself, for any path; the error text, empty on success.
     static std::string WriteFileAtomic(const std::filesystem::path& file, std::string_view data);

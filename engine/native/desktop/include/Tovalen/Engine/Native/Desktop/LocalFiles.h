@@ -57,8 +57,10 @@ private:
 class Leaderboard {
 public:
     explicit Leaderboard(std::filesystem::path file) : file_(std::move(file)) {}
-    // False for a score that is not a whole number.
-    bool Report(std::string_view board, std::string_view score, int64_t now);
+    enum class Reported { Saved, NotANumber, NotWritten };
+    // NotANumber for a score that is not a whole number (nothing changes);
+    // NotWritten when the file could not be written (logged with the reason).
+    Reported Report(std::string_view board, std::string_view score, int64_t now);
     Plugin::Json::JObjectPtr Board(std::string_view board) const;  // null when never reported
 
 private:

@@ -5,6 +5,8 @@
 // optional and the defaults give a cooperative player. The format is in
 // docs/desktop-sdk.md.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,8 +74,14 @@ struct BehaviourResult {
     std::string error;  // "key: what is wrong", empty on success
 };
 
-// Unknown keys, wrong types, negative times and unknown choices are errors:
-// a mistyped file must not quietly run the default path.
+// What a behaviour file may hold: a bigger file, or more scheduled updates
+// (each a push the game takes in on its main thread), is refused with the
+// limit named rather than keeping a run busy for minutes.
+constexpr std::size_t kMaxBehaviourBytes = 1 << 20;
+constexpr int32_t kMaxConfigUpdates = 100;
+
+// Unknown keys, wrong types, negative times, unknown choices and files past
+// the limits are errors: a mistyped file must not quietly run the default path.
 BehaviourResult ParseBehaviour(std::string_view text);
 BehaviourResult LoadBehaviourFile(const std::string& path);
 
