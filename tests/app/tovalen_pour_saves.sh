@@ -2,7 +2,8 @@
 # Usage: tovalen_pour_saves.sh PATH/TO/tovalen-pour PATH/TO/tovalen-save
 # A headless run boots the client through every stage and leaves the save
 # and its backup, both readable by the save tool; a damaged save on the next
-# start is replaced from the backup without losing an entry.
+# start is replaced from the backup without losing an entry. The clean
+# launch logs no error or warning line.
 set -u
 app=$1
 save=$2
@@ -33,6 +34,8 @@ for f in AllModInfo AllModInfo_BackUp; do
 done
 ls "$data" | grep -q '\.tmp$' && fail "a temporary file was left behind"
 grep -qiE "no table (database|access)" "$work/run1.log" && fail "the data tables were not found"
+# A clean first launch with a pause is all expected states: no fault, nothing worked around.
+grep -E '^(error|warning): ' "$work/run1.log" && fail "a clean first launch logged the lines above"
 
 # Give the backup an entry of its own, then damage the primary file.
 doc=$(cat "$work/AllModInfo_BackUp.json")
