@@ -73,6 +73,8 @@ void Client::Log(std::string_view info) {
     if (LogEnable) Plugin::Util::LogInfo(info);
 }
 
+void Client::LogWarning(std::string_view info) { Plugin::Util::LogWarning(info); }
+
 void Client::LogError(std::string_view info) { Plugin::Util::LogError(info); }
 
 void Client::Run(Routine routine) {

@@ -88,9 +88,12 @@ public:
     // Loads every window resource once.
     void InitResource(Callback onDone, ProgressFn onProgress);
 
-    // Log lines appear only while LogEnable; errors always.
+    // Log lines appear only while LogEnable; warnings and errors always.
+    // A state the game expects (a module that has not landed, an unset
+    // address) is a Log line; errors are for faults.
     static inline bool LogEnable = true;
     static void Log(std::string_view info);
+    static void LogWarning(std::string_view info);
     static void LogError(std::string_view info);
 
     // nullptr: back to the Archive module.

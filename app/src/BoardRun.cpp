@@ -43,6 +43,7 @@ BoardRun::BoardRun(Engine::App& app, Engine::Scene& scene, Engine::Assets& asset
     : app_(app), scene_(scene), assets_(assets), audio_(audio) {}
 
 BoardRun::~BoardRun() {
+    GameClient::ModLocalization::SetTables(nullptr);
     GameClient::Links() = GameClient::GameLinks{};
     if (root_) scene_.Destroy(*root_);
     scene_.FlushDestroyed();
@@ -108,10 +109,16 @@ bool BoardRun::Start(const BoardRunDef& def) {
         Audio::AudioManager::Create(scene_, Audio::AudioServices{audio_, assets_, app_.Prefs(), app_.GetRandom(),
                                                                  [] { return GameClient::Client::IsInited(); }});
 
+    // The texts and icons read the same tables as the game's own launch.
+    GameClient::ModLocalization::SetTables(links.Tables);
     client_ = std::make_unique<GameClient::Client>(app_, std::make_shared<BoardArchive>());
     client_->Host = GameClient::ClientHost{&scene_, root_, &assets_};
     client_->PreLoad();
     if (client_->Item) client_->Item->Tables = links.Tables.get();
+    if (client_->Icon) {
+        client_->Icon->Tables = links.Tables.get();
+        client_->Icon->Assets = &assets_;
+    }
     bool done = false;
     client_->InitStart([&done] { done = true; }, {});
     for (int i = 0; i < 600 && !done; ++i) app_.Frame();

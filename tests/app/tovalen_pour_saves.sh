@@ -3,7 +3,8 @@
 # A headless run boots the client through every stage and leaves the save
 # and its backup, both sealed and readable by the save tool; a damaged save
 # on the next start is set aside and replaced from the backup without losing
-# an entry, and so is a save that is gone.
+# an entry, and so is a save that is gone. The clean launch logs no error or
+# warning line.
 set -u
 app=$1
 save=$2
@@ -34,6 +35,8 @@ for f in AllModInfo AllModInfo_BackUp; do
 done
 ls "$data" | grep -q '\.tmp$' && fail "a temporary file was left behind"
 grep -qiE "no table (database|access)" "$work/run1.log" && fail "the data tables were not found"
+# A clean first launch with a pause is all expected states: no fault, nothing worked around.
+grep -E '^(error|warning): ' "$work/run1.log" && fail "a clean first launch logged the lines above"
 
 # Give the backup an entry of its own, then damage the primary file.
 doc=$(cat "$work/AllModInfo_BackUp.json")

@@ -13,13 +13,14 @@
 namespace Tovalen::Testing {
 
 // Collects the lines logged while it lives (all of them, and the errors
-// apart), then restores the default sink.
+// and the warnings apart), then restores the default sink.
 class LogCapture {
 public:
     LogCapture() {
         Plugin::Util::SetLogSink([this](Plugin::Util::LogLevel level, std::string_view line) {
             lines.emplace_back(line);
             if (level == Plugin::Util::LogLevel::Error) errors.emplace_back(line);
+            if (level == Plugin::Util::LogLevel::Warning) warnings.emplace_back(line);
         });
     }
     ~LogCapture() { Plugin::Util::SetLogSink({}); }
@@ -39,6 +40,7 @@ public:
 
     std::vector<std::string> lines;
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.

@@ -35,7 +35,7 @@ fs::path DataFolder::DefaultRoot(const EnvLookup& env) {
     if (const char* home = env("HOME"); home && *home) {
         return fs::path(home) / ".local" / "share" / kAppFolder;
     }
-    Util::LogError("[DataFolder] neither XDG_DATA_HOME nor HOME is set; using ./tovalen-pour");
+    Util::LogWarning("[DataFolder] neither XDG_DATA_HOME nor HOME is set; using ./tovalen-pour");
     return fs::path(kAppFolder);
 }
 

@@ -182,13 +182,14 @@ void HttpClient::Poll() {
             response.ok = response.status >= 200 && response.status < 300;
             response.body = std::move(t->sink.body);
             if (!response.ok) {
-                Util::LogError(fmt::format("[HttpClient] GET {} answered {}", LoggedUrl(t->url), response.status));
+                // The far end's answer, not a fault here: the caller decides what it means.
+                Util::LogWarning(fmt::format("[HttpClient] GET {} answered {}", LoggedUrl(t->url), response.status));
             }
         } else {
             response.error = t->sink.overflow ? std::string("body too large")
                              : t->error[0]      ? std::string(t->error)
                                                 : std::string(curl_easy_strerror(msg->data.result));
-            Util::LogError(fmt::format("[HttpClient] GET {} failed: {}", LoggedUrl(t->url), response.error));
+            Util::LogWarning(fmt::format("[HttpClient] GET {} failed: {}", LoggedUrl(t->url), response.error));
         }
         finished.emplace_back(handle, std::move(response));
     }

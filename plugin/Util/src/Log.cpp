@@ -15,14 +15,15 @@ void Emit(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                 static_cast<int>(line.size()), line.data());
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace
 
 void SetLogSink(LogSink sink) { Sink() = std::move(sink); }
 void LogInfo(std::string_view line) { Emit(LogLevel::Info, line); }
+void LogWarning(std::string_view line) { Emit(LogLevel::Warning, line); }
 void LogError(std::string_view line) { Emit(LogLevel::Error, line); }
 
 }  // namespace Tovalen::Plugin::Util

@@ -398,7 +398,7 @@ void ModArchive::OnDownloaded(const Engine::HttpResponse& response) {
 }
 
 void ModArchive::FailDownload(const std::string& why) {
-    Client::LogError("[ModArchive] download failed: " + why + "; signed out locally");
+    Client::LogWarning("[ModArchive] download failed: " + why + "; signed out locally");
     ClearUserId();
     ReloadArchive(false);
 }

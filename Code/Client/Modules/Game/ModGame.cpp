@@ -387,8 +387,8 @@ std::optional<LevelData> ModGame::ChooseLevelRow(bool isRestart) {
             }
             // The row left the table: the ordinary level, and the saved curtain
             // layout must not stand in for it.
-            LogError("curtain level " + std::to_string(CurrentCurtainLevelId) + " is gone; level " +
-                     std::to_string(level) + " plays its own row");
+            Client::LogWarning("[ModGame] curtain level " + std::to_string(CurrentCurtainLevelId) + " is gone; level " +
+                               std::to_string(level) + " plays its own row");
             ClearCurtainChoice();
             ShuffledTubes = JArray::New();
         }

@@ -382,8 +382,9 @@ int32_t ModLevel::DrawLevelId(int32_t difficulty) {
     if (int32_t id = pick([&](int32_t k, int32_t d) { return inPackageRange(k) && d == difficulty && !isRecent(k); }))
         return id;
     if (int32_t id = pick([&](int32_t k, int32_t d) { return inPackageRange(k) && d == difficulty; })) {
-        LogError("every level of difficulty " + std::to_string(difficulty) + " was played lately; repeating " +
-                 std::to_string(id));
+        // A long session plays through a difficulty's levels: normal, not a fault.
+        Client::Log("[ModLevel] every level of difficulty " + std::to_string(difficulty) +
+                    " was played lately; repeating " + std::to_string(id));
         return id;
     }
     if (int32_t id = pick([&](int32_t k, int32_t) { return inPackageRange(k); })) {

@@ -47,7 +47,7 @@ void FillAdLinks(PlayerLinks& links) {
     };
 #else
     links.IsRemoveAd = [] { return false; };
-    links.RemoveAd = [] { Client::LogError("[ModPlayer] no advertising module: adverts stay on"); };
+    links.RemoveAd = [] { Client::Log("[ModPlayer] no advertising module: adverts stay on"); };
     links.BlockNextInterAd = [] {};  // nothing shows interstitials yet, so nothing to block
     links.ShowBanner = [](const std::string& placement) {
         Client::Log("[ModPlayer] no advertising module: banner " + placement + " not shown");
@@ -73,12 +73,14 @@ PlayerLinks DefaultLinks() {
     links.HideWait = [] { Client::Log("[ModPlayer] wait over"); };
     FillAdLinks(links);
     links.HasRemoveAdItem = [] { return false; };  // without a shop nothing sells the offers
+    // The shop and purchases modules have not landed: asking for them is a
+    // normal state, so these log as information.
     links.BuyShopItem = [](int32_t itemId, const std::string&, const std::string&, std::function<void(bool)> onDone) {
-        Client::LogError("[ModPlayer] no shop module: offer " + std::to_string(itemId) + " cannot be bought");
+        Client::Log("[ModPlayer] no shop module: offer " + std::to_string(itemId) + " cannot be bought");
         if (onDone) onDone(false);
     };
     links.QueryNonConsumable = [](std::function<void(bool)> onDone) {
-        Client::LogError("[ModPlayer] no purchases module: nothing can be restored");
+        Client::Log("[ModPlayer] no purchases module: nothing can be restored");
         if (onDone) onDone(false);
     };
     return links;

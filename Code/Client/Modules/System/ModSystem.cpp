@@ -121,6 +121,7 @@ TimeServiceSettings::Url TimeServiceSettings::BuildUrl() const {
     base.erase(0, base.find_first_not_of(" \t"));
     if (base.empty()) {
         out.error = "no time service address is set";
+        out.unset = true;
         return out;
     }
     std::size_t sep = base.find("://");
@@ -301,8 +302,16 @@ void ModSystem::RefreshTimestamp() {
     }
     const TimeServiceSettings::Url url = timeService_.BuildUrl();
     if (!app_ || !url.error.empty()) {
-        Client::LogError("[ModSystem] " + (url.error.empty() ? std::string("no app") : url.error) +
-                         "; using the device clock");
+        const std::string line =
+            "[ModSystem] " + (url.error.empty() ? std::string("no app") : url.error) + "; using the device clock";
+        // The shipped settings have no address until release, so the device
+        // clock is then the normal source; an address that is refused is a
+        // settings fault.
+        if (app_ && url.unset) {
+            Client::Log(line);
+        } else {
+            Client::LogError(line);
+        }
         FinishRefresh(std::nullopt);
         return;
     }
@@ -329,7 +338,7 @@ void ModSystem::OnTimeAnswer(const Engine::HttpResponse& response) {
                                                                        : "no answer (" + response.error + ")")
                                 : !answer    ? std::string("the answer is not a JSON object")
                                              : std::string("no usable currentTime");
-        Client::LogError("[ModSystem] time service: " + why + "; using the device clock");
+        Client::LogWarning("[ModSystem] time service: " + why + "; using the device clock");
     }
     FinishRefresh(netTime);
 }

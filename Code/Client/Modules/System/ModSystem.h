@@ -65,6 +65,7 @@ struct TimeServiceSettings {
         std::string url;
         std::string error;
         bool loopback = false;
+        bool unset = false;  // no address at all: the device clock by design, not a fault
     };
     Url BuildUrl() const;
 };

@@ -37,10 +37,12 @@ int DriverIndex(const char* name) {
     return -1;
 }
 
-SDL_Renderer* Open(SDL_Window* window, const char* name) {
+// With a fallback to come, a driver that fails is worked around: a warning.
+SDL_Renderer* Open(SDL_Window* window, const char* name, bool fallback = false) {
+    auto report = fallback ? Log::LogWarning : Log::LogError;
     const int index = DriverIndex(name);
     if (index < 0) {
-        Log::LogError(std::string("[SdlRenderer] no ") + name + " render driver");
+        report(std::string("[SdlRenderer] no ") + name + " render driver");
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
@@ -50,7 +52,7 @@ SDL_Renderer* Open(SDL_Window* window, const char* name) {
     if (SDL_strcmp(name, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Uint32 flags = SDL_strcmp(name, "software") == 0 ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) Log::LogError(std::string("[SdlRenderer] ") + name + " failed: " + SDL_GetError());
+    if (!renderer) report(std::string("[SdlRenderer] ") + name + " failed: " + SDL_GetError());
     return renderer;
 }
 
@@ -60,7 +62,8 @@ SdlRenderer::SdlRenderer(SdlPlatform& platform) : platform_(platform) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(SdlPlatform& platform, const SdlRendererDef& def) {
     SDL_Renderer* renderer = nullptr;
-    if (def.driver != RenderDriver::Software) renderer = Open(platform.Window(), "opengles2");
+    if (def.driver != RenderDriver::Software)
+        renderer = Open(platform.Window(), "opengles2", def.driver == RenderDriver::Auto);
     if (!renderer && def.driver != RenderDriver::Gles2) {
         if (def.driver == RenderDriver::Auto) Log::LogInfo("[SdlRenderer] falling back to the software renderer");
         renderer = Open(platform.Window(), "software");

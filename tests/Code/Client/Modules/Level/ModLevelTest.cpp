@@ -277,6 +277,7 @@ TEST_F(LadderTest, RowDrawFallsBackWhenNoRowQualifies) {
     EXPECT_EQ(logs.Count("[ModLevel] every level"), 0u);
 
     Level().RecentLevelIds = {100, 101, 102, 103, 104};
+    Client::LogEnable = true;  // the repeat is an information line, which the configuration hides
     const int32_t again = Level().DrawLevelId(1);
     EXPECT_GE(again, 100);
     EXPECT_TRUE(logs.Has("[ModLevel] every level of difficulty 1 was played lately"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -190,6 +191,8 @@ TEST(ModSystemParse, ServiceAddresses) {
         const TimeServiceSettings::Url url = s.BuildUrl();
         EXPECT_EQ(url.url, c.url) << c.address;
         EXPECT_EQ(url.error.empty(), std::string(c.url).size() > 0) << c.address;
+        // Only no address at all is the device clock by design; a refused one is a fault.
+        EXPECT_EQ(url.unset, std::string(c.address).empty()) << c.address;
     }
 }
 
@@ -206,7 +209,7 @@ TEST_F(ModSystemTest, TimeServiceAnswersAndFallbacks) {
     struct Case {
         FakeTimeService::Mode mode;
         const char* country;  // CountryCode afterwards
-        const char* why;      // in the error line
+        const char* why;      // in the warning line
     };
     const Case cases[] = {
         {FakeTimeService::Mode::Garbage, "DE", "not a JSON object"},
@@ -214,6 +217,7 @@ TEST_F(ModSystemTest, TimeServiceAnswersAndFallbacks) {
         {FakeTimeService::Mode::NoTime, "FR", "no usable currentTime"},
         {FakeTimeService::Mode::Silent, "FR", "no answer"},
     };
+    const std::size_t errorsBefore = h.logs.errors.size();
     for (const Case& c : cases) {
         service.mode = c.mode;
         h.now += 1000;
@@ -226,6 +230,11 @@ TEST_F(ModSystemTest, TimeServiceAnswersAndFallbacks) {
         EXPECT_EQ(netReached, before + 1) << c.why;
         EXPECT_TRUE(h.logs.Has("[ModSystem] time service: ", c.why)) << c.why;
     }
+    // A service that fails is worked around: warnings, not errors.
+    EXPECT_EQ(h.logs.errors.size(), errorsBefore);
+    EXPECT_EQ(std::count_if(h.logs.warnings.begin(), h.logs.warnings.end(),
+                            [](const std::string& l) { return l.starts_with("[ModSystem] time service: "); }),
+              4);
     for (const std::string& line : h.logs.lines) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     EXPECT_TRUE(h.logs.Has("key=<hidden>"));
 }
