@@ -229,7 +229,24 @@ void GameManager::SendGameMessage(const std::string& message, bool arg) {
 
 // --- building -----------------------------------------------------------------
 
+void GameManager::ClearTubeViews() {
+    // The views point into the level's tube models, which a new deal
+    // replaces: they go before anything reads them.
+    selected = nullptr;
+    tubes.clear();
+    const auto children = transMain->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (def_.tweens) Engine::KillNodeTweens(*def_.tweens, (*it)->Handle());
+        (*it)->Destroy();
+    }
+    for (auto handle : flows)
+        if (Node* f = scene_.Resolve(handle)) f->Destroy();
+    flows.clear();
+}
+
 void GameManager::Init() {
+    // A board built again over an earlier deal: its views go first.
+    if (!tubes.empty() || !flows.empty()) ClearTubeViews();
     selected = nullptr;
     IsOver = false;
     MaxColorCount = 0;
@@ -309,19 +326,10 @@ void GameManager::UpdateTubesArr() {
 }
 
 void GameManager::RestartGame() {
+    ClearTubeViews();
     ResetHintState();
     ResetFaucetState();
     CancelNoAvailableMovesCheck();
-    selected = nullptr;
-    const auto children = transMain->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (def_.tweens) Engine::KillNodeTweens(*def_.tweens, (*it)->Handle());
-        (*it)->Destroy();
-    }
-    for (auto handle : flows)
-        if (Node* f = scene_.Resolve(handle)) f->Destroy();
-    flows.clear();
-    tubes.clear();
     Init();
     SendGameMessage("RefreshUI", true);
 }

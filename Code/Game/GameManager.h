@@ -99,6 +99,8 @@ public:
     // --- operations -----------------------------------------------------
     void Init();
     void RestartGame();
+    // Destroys the tube views and pour flows of the last deal.
+    void ClearTubeViews();
     void OnClickTube(Tube& tube);
     void Hint();
     void UseFaucet(bool use);

@@ -13,7 +13,7 @@ class GameManager;
 }
 namespace Tovalen::GameClient {
 class ModGame;
-struct TubeInfo;
+class TubeInfo;
 }
 
 namespace Tovalen::App {

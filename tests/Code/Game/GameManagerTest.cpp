@@ -244,6 +244,22 @@ TEST_F(GameManagerTest, ThemeChangeRebuildsTheBoardWithoutTouchingTheLevel) {
     EXPECT_EQ(gmNode->Find("Main")->ChildCount(), 3);
 }
 
+// A board built again over a new deal (the level's model replaced, as a new
+// start does) first drops the old views: they pointed into the old model.
+// Before, Init read them (a use after free under the sanitizers) and left
+// them on screen beside the new ones.
+TEST_F(GameManagerTest, BuildingOverANewDealDropsTheOldViews) {
+    Build({Tube({0, 0, 1, 1}), Tube({1, 1, 0, 0}), Tube({})});
+    const Engine::NodeHandle before = T(0).GetNode().Handle();
+    Game().TubeInfos = {Tube({2, 2, 2, 2}), Tube({3, 3, 3, 3})};
+    gm->Init();
+    Frames(1);
+    EXPECT_FALSE(scene.IsAlive(before));
+    ASSERT_EQ(gm->tubes.size(), 2u);
+    EXPECT_EQ(gmNode->Find("Main")->ChildCount(), 2);
+    EXPECT_EQ(gm->tubes[0]->tubeInfo, &Game().TubeInfos[0]);
+}
+
 // --- layout -------------------------------------------------------------------
 
 struct LayoutCase {
