@@ -329,9 +329,18 @@ private:
             while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
             return p_ - d;
         };
+        // The integer part is summed while it is scanned: one pass for the
+        // common short integer. Past 19 digits the sum may wrap, so it is
+        // redone below with an overflow check.
         const char* intStart = p_;
-        if (digits() == 0) Fail("a digit is expected");
-        if (*intStart == '0' && p_ - intStart > 1) {
+        uint64_t magnitude = 0;
+        while (p_ < end_ && static_cast<unsigned>(*p_ - '0') <= 9) {
+            magnitude = magnitude * 10 + static_cast<uint64_t>(*p_ - '0');
+            ++p_;
+        }
+        const auto count = static_cast<std::size_t>(p_ - intStart);
+        if (count == 0) Fail("a digit is expected");
+        if (*intStart == '0' && count > 1) {
             p_ = intStart + 1;
             Fail("a number may not start with 0");
         }
@@ -347,20 +356,17 @@ private:
             if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (digits() == 0) Fail("a digit is expected in the exponent");
         }
-        std::string_view literal(start, static_cast<std::size_t>(p_ - start));
         if (floating) {
             double v;
-            if (!detail::ParseDouble(literal, v)) Fail("an invalid number");
+            if (!detail::ParseDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), v))
+                Fail("an invalid number");
             return detail::New<JDouble>(v);
         }
         // Integer literal: int32, else int64, else the same 64 bits of a
         // uint64 (so it reads back negative), else 0.
-        uint64_t magnitude = 0;
         bool overflow = false;
-        const std::size_t count = static_cast<std::size_t>(p_ - intStart);
-        if (count <= 19) {  // 19 digits never overflow uint64
-            for (const char* q = intStart; q < p_; ++q) magnitude = magnitude * 10 + static_cast<uint64_t>(*q - '0');
-        } else {
+        if (count > 19) {  // 19 digits never overflow uint64
+            magnitude = 0;
             for (const char* q = intStart; q < p_; ++q) {
                 uint64_t d = static_cast<uint64_t>(*q - '0');
                 if (magnitude > (UINT64_MAX - d) / 10) {

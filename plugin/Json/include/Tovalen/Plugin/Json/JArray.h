@@ -73,7 +73,7 @@ public:
     static JArrayPtr OptParse(std::string_view text, JArrayPtr def);
 
 private:
-    // The reader moves its scratch entries in whole (JReader.cpp).
+    // The reader moves its scratch items in whole (JReader.cpp).
     friend class detail::ReaderBuild;
     void CheckIndex(int32_t index) const;
     std::vector<JTokenPtr, detail::PoolAllocator<JTokenPtr>> list_;

@@ -72,7 +72,7 @@ public:
     static JObjectPtr OptParse(std::string_view text, JObjectPtr def);
 
 private:
-    // The reader moves its scratch entries in whole (JReader.cpp).
+    // The reader moves its scratch members in whole (JReader.cpp).
     friend class detail::ReaderBuild;
     template <class K>
     void Store(K&& key, JTokenPtr value);
