@@ -13,6 +13,62 @@
 #include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
+
+namespace detail {
+
+// Builds the reader's containers from its scratch stacks in one step each.
+class ReaderBuild {
+public:
+    // Distinct keys (the usual case) move in whole, each node named by its
+    // key; a repeated key goes through Set, so its first position keeps the
+    // last value.
+    static JObjectPtr Object(JObject::Entry* first, JObject::Entry* last, std::vector<uint32_t>& slots) {
+        auto object = JObject::New();
+        if (!Distinct(first, last, slots)) {
+            for (auto* e = first; e != last; ++e) object->Set(e->key.View(), std::move(e->node));
+            return object;
+        }
+        for (auto* e = first; e != last; ++e) e->node->name_.Assign(e->key);
+        object->entries_.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+        return object;
+    }
+
+    static JArrayPtr Array(JTokenPtr* first, JTokenPtr* last) {
+        auto array = JArray::New();
+        array->list_.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+        return array;
+    }
+
+private:
+    // Pairwise below 16 keys (short keys compare as two words), else an
+    // open-addressed table of entry positions + 1.
+    static bool Distinct(const JObject::Entry* first, const JObject::Entry* last, std::vector<uint32_t>& slots) {
+        const auto n = static_cast<std::size_t>(last - first);
+        if (n < 16) {
+            for (std::size_t i = 1; i < n; ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (first[i].key == first[j].key) return false;
+                }
+            }
+            return true;
+        }
+        std::size_t capacity = 32;
+        while (capacity < n * 2) capacity *= 2;
+        slots.assign(capacity, 0);
+        const std::size_t mask = capacity - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t slot = std::hash<std::string_view>{}(first[i].key.View()) & mask;
+            for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+                if (first[slots[slot] - 1].key == first[i].key) return false;
+            }
+            slots[slot] = static_cast<uint32_t>(i + 1);
+        }
+        return true;
+    }
+};
+
+}  // namespace detail
+
 namespace {
 
 // Characters that end a plain run inside a string: its quote and backslash.
@@ -108,7 +164,6 @@ private:
         if (depth > JReader::kMaxDepth) Fail("containers are nested too deeply");
         ++p_;  // {
         const std::size_t base = members_.size();
-        const std::size_t keysBase = keys_.size();
         SkipBlank();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
@@ -117,23 +172,20 @@ private:
         while (true) {
             SkipBlank();
             if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) Fail("a property name in quotes is expected");
-            // A key without escapes is used where it stands in the text;
-            // only decoded keys are copied into the key buffer.
-            Member member;
-            if (std::string_view plain; PlainString(plain)) {
-                member = Member{false, static_cast<std::size_t>(plain.data() - begin_), plain.size(), nullptr};
-            } else {
-                const std::size_t keyAt = keys_.size();
-                StringInto(keys_);
-                member = Member{true, keyAt, keys_.size() - keyAt, nullptr};
+            // A key without escapes is taken where it stands in the text.
+            std::string_view keyText;
+            if (!PlainString(keyText)) {
+                keyBuffer_.clear();
+                StringInto(keyBuffer_);
+                keyText = keyBuffer_;
             }
+            detail::CompactString key(keyText);  // before the value: nested keys reuse the buffer
             SkipBlank();
             if (p_ == end_ || *p_ != ':') Fail("':' is expected after a property name");
             ++p_;
             SkipBlank();
             JTokenPtr value = Value(depth);
-            member.node = std::move(value);
-            members_.push_back(std::move(member));
+            members_.push_back(JObject::Entry{std::move(key), std::move(value)});
             SkipBlank();
             if (p_ == end_) Fail("the object is not closed");
             if (*p_ == ',') {
@@ -146,16 +198,8 @@ private:
             }
             Fail("',' or '}' is expected");
         }
-        auto object = JObject::New();
-        object->Reserve(members_.size() - base);
-        for (std::size_t i = base; i < members_.size(); ++i) {
-            auto& m = members_[i];
-            std::string_view key = m.decoded ? std::string_view(keys_).substr(m.keyAt, m.keyLength)
-                                             : std::string_view(begin_ + m.keyAt, m.keyLength);
-            object->Set(key, std::move(m.node));
-        }
+        auto object = detail::ReaderBuild::Object(members_.data() + base, members_.data() + members_.size(), slots_);
         members_.resize(base);
-        keys_.resize(keysBase);
         return object;
     }
 
@@ -183,9 +227,7 @@ private:
             }
             Fail("',' or ']' is expected");
         }
-        auto array = JArray::New();
-        array->Reserve(items_.size() - base);
-        for (std::size_t i = base; i < items_.size(); ++i) array->Add(std::move(items_[i]));
+        auto array = detail::ReaderBuild::Array(items_.data() + base, items_.data() + items_.size());
         items_.resize(base);
         return array;
     }
@@ -287,9 +329,18 @@ private:
             while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
             return p_ - d;
         };
+        // The integer part is summed while it is scanned: one pass for the
+        // common short integer. Past 19 digits the sum may wrap, so it is
+        // redone below with an overflow check.
         const char* intStart = p_;
-        if (digits() == 0) Fail("a digit is expected");
-        if (*intStart == '0' && p_ - intStart > 1) {
+        uint64_t magnitude = 0;
+        while (p_ < end_ && static_cast<unsigned>(*p_ - '0') <= 9) {
+            magnitude = magnitude * 10 + static_cast<uint64_t>(*p_ - '0');
+            ++p_;
+        }
+        const auto count = static_cast<std::size_t>(p_ - intStart);
+        if (count == 0) Fail("a digit is expected");
+        if (*intStart == '0' && count > 1) {
             p_ = intStart + 1;
             Fail("a number may not start with 0");
         }
@@ -305,20 +356,17 @@ private:
             if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (digits() == 0) Fail("a digit is expected in the exponent");
         }
-        std::string_view literal(start, static_cast<std::size_t>(p_ - start));
         if (floating) {
             double v;
-            if (!detail::ParseDouble(literal, v)) Fail("an invalid number");
+            if (!detail::ParseDouble(std::string_view(start, static_cast<std::size_t>(p_ - start)), v))
+                Fail("an invalid number");
             return detail::New<JDouble>(v);
         }
         // Integer literal: int32, else int64, else the same 64 bits of a
         // uint64 (so it reads back negative), else 0.
-        uint64_t magnitude = 0;
         bool overflow = false;
-        const std::size_t count = static_cast<std::size_t>(p_ - intStart);
-        if (count <= 19) {  // 19 digits never overflow uint64
-            for (const char* q = intStart; q < p_; ++q) magnitude = magnitude * 10 + static_cast<uint64_t>(*q - '0');
-        } else {
+        if (count > 19) {  // 19 digits never overflow uint64
+            magnitude = 0;
             for (const char* q = intStart; q < p_; ++q) {
                 uint64_t d = static_cast<uint64_t>(*q - '0');
                 if (magnitude > (UINT64_MAX - d) / 10) {
@@ -342,15 +390,11 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
-    // Keys of the open objects, back to back in one buffer.
-    struct Member {
-        bool decoded;           // key in keys_, else in the text
-        std::size_t keyAt;      // offset into keys_ or into the text
-        std::size_t keyLength;
-        JTokenPtr node;
-    };
-    std::vector<Member> members_;
-    std::string keys_;
+    // Members of the open objects; the decoded text of a key with escapes;
+    // the duplicate-key table of large objects.
+    std::vector<JObject::Entry> members_;
+    std::string keyBuffer_;
+    std::vector<uint32_t> slots_;
     std::vector<JTokenPtr> items_;
 };
 

@@ -135,6 +135,29 @@ TEST(JModel, ObjectStoresAndNames) {
     EXPECT_EQ(o->ToString(), R"({"m":null})");
 }
 
+// Short names compare as their 16 bytes, so every way of giving a
+// CompactString short text must leave the same bytes as building it fresh.
+TEST(JModel, CompactNamesCompareEqualHoweverTheTextArrived) {
+    const std::string_view texts[] = {"", "ab", "fifteen_bytes__", "sixteen_bytes___", "a much longer name than that"};
+    for (std::string_view before : texts) {
+        for (std::string_view after : texts) {
+            const detail::CompactString fresh(after);
+            detail::CompactString assigned(before), copied(before), moved(before);
+            assigned.Assign(after);
+            copied = fresh;
+            moved = detail::CompactString(after);
+            for (const auto* s : {&assigned, &copied, &moved}) {
+                EXPECT_EQ(s->View(), after) << before << " -> " << after;
+                EXPECT_TRUE(*s == fresh) << before << " -> " << after;
+            }
+            EXPECT_EQ(fresh == detail::CompactString(before), before == after) << before << " vs " << after;
+        }
+    }
+    detail::CompactString self("ab");
+    self.Assign(self.View().substr(1));  // text from inside the string itself
+    EXPECT_TRUE(self == detail::CompactString("b"));
+}
+
 TEST(JModel, LargeObjectLookupSurvivesGrowthAndRemoval) {
     auto o = JObject::New();
     for (int i = 0; i < 200; ++i) o->Set("k" + std::to_string(i), i);

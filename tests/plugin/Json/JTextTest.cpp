@@ -91,6 +91,41 @@ TEST(JText, ReaderShapes) {
     EXPECT_EQ(JToken::OptParse("", def).get(), def.get());
 }
 
+// The reader moves members in whole only when their keys are distinct; the
+// checks differ by object size (pairwise or hashed) and key length (inline
+// or heap), so each case crosses one of those lines.
+TEST(JText, RepeatedKeysKeepTheirFirstPlaceAcrossObjectSizesAndKeyLengths) {
+    // "k<from>":<from>,... up to but not including to, each followed by a comma.
+    auto keys = [](int from, int to) {
+        std::string text;
+        for (int i = from; i < to; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        return text;
+    };
+    const std::string longKey = "\"a key longer than fifteen bytes\"";
+    struct Case {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"{" + keys(0, 20) + "\"k3\":99}", "{" + keys(0, 3) + "\"k3\":99," + keys(4, 20) + "\"end\":0}"},
+        {"{" + keys(0, 20) + "\"k\\u0031\":7}", "{" + keys(0, 1) + "\"k1\":7," + keys(2, 20) + "\"end\":0}"},
+        {"{" + longKey + ":1,\"b\":2," + longKey + ":3}", "{" + longKey + ":3,\"b\":2,\"end\":0}"},
+        // The longest inline key and the shortest heap key.
+        {R"({"fifteen_bytes__":1,"sixteen_bytes___":2,"fifteen_bytes__":3,"sixteen_bytes___":4})",
+         R"({"fifteen_bytes__":3,"sixteen_bytes___":4,"end":0})"},
+        {"{" + keys(0, 16) + longKey + ":1}", "{" + keys(0, 16) + longKey + ":1,\"end\":0}"},
+    };
+    for (auto& c : cases) {
+        auto object = JObject::Parse(c.text);
+        ASSERT_TRUE(object) << c.text;
+        object->Set("end", 0);  // a store after reading finds the keys the reader made
+        EXPECT_EQ(object->ToString(), c.written) << c.text;
+        for (const auto& e : object->Entries()) {
+            EXPECT_EQ(e.node->Name(), e.key.View()) << c.text;
+            EXPECT_EQ(object->Find(e.key.View()), e.node.get()) << c.text;
+        }
+    }
+}
+
 TEST(JText, MalformedTextRaisesReaderError) {
     const char* bad[] = {
         "5", "\"s\"", "true", "{", "[", "[1,", "[1 2]", "{\"a\" 1}", "{a:1}", "{\"a\":}", "[01]", "[1.]",

@@ -6,6 +6,9 @@
 #include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
+namespace detail {
+class ReaderBuild;
+}
 
 class JArray final : public JCollection {
 public:
@@ -70,6 +73,8 @@ public:
     static JArrayPtr OptParse(std::string_view text, JArrayPtr def);
 
 private:
+    // The reader moves its scratch items in whole (JReader.cpp).
+    friend class detail::ReaderBuild;
     void CheckIndex(int32_t index) const;
     std::vector<JTokenPtr, detail::PoolAllocator<JTokenPtr>> list_;
 };

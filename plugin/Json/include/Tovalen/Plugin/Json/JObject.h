@@ -6,6 +6,9 @@
 #include "Tovalen/Plugin/Json/detail/NodePool.h"
 
 namespace Tovalen::Plugin::Json {
+namespace detail {
+class ReaderBuild;
+}
 
 class JObject final : public JCollection, public IToJson {
 public:
@@ -69,6 +72,8 @@ public:
     static JObjectPtr OptParse(std::string_view text, JObjectPtr def);
 
 private:
+    // The reader moves its scratch members in whole (JReader.cpp).
+    friend class detail::ReaderBuild;
     template <class K>
     void Store(K&& key, JTokenPtr value);
     int32_t IndexOf(std::string_view key) const;

@@ -40,6 +40,9 @@ class JObject;
 class JArray;
 class JValue;
 class JWriter;
+namespace detail {
+class ReaderBuild;
+}
 
 using JTokenPtr = std::shared_ptr<JToken>;
 using JCollectionPtr = std::shared_ptr<JCollection>;
@@ -195,6 +198,7 @@ protected:
     [[noreturn]] void Fail(std::string_view operation) const;
 
 private:
+    friend class detail::ReaderBuild;  // names nodes straight from the parsed keys
     detail::CompactString name_;
     JType type_;
 };

@@ -23,7 +23,9 @@
 
 namespace Tovalen::Plugin::Json::detail {
 
-constexpr std::size_t kPoolGranule = 16;
+// Nodes hold nothing wider than 8 bytes, so 8-byte classes fit them exactly:
+// a double or a container is a block of 56 or 88 bytes, not 64 or 96.
+constexpr std::size_t kPoolGranule = 8;
 constexpr std::size_t kPoolMaxBlock = 512;
 constexpr std::size_t kPoolClasses = kPoolMaxBlock / kPoolGranule;
 
@@ -74,6 +76,8 @@ struct PoolAllocator {
     PoolAllocator() = default;
     template <class U>
     PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    static_assert(alignof(T) <= kPoolGranule, "pooled blocks are only 8-byte aligned");
 
     T* allocate(std::size_t n) {
 #ifdef TOVALEN_JSON_NO_POOL
