@@ -87,6 +87,10 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
         result_.error = "the client did not start";
         return result_;
     }
+    // A start further up the ladder is taken as a saved ladder would be:
+    // before the gameplay screen deals its first level.
+    if (GameClient::Client* c = ClientOf(); c && c->Level && options_.fromLevel > 0)
+        c->Level->UnlockedLevel = c->Level->NowLevel = options_.fromLevel;
     // The player's hands are on the board once the start screen has gone
     // (after its minimum splash time, or the splash advert).
     Engine::UIManager& ui = Ui();
@@ -99,7 +103,10 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
         result_.error = "no game or level module";
         return result_;
     }
-    if (options_.fromLevel > 0 && options_.fromLevel != client->Level->UnlockedLevel) StartAt(options_.fromLevel);
+    if (options_.fromLevel > 0 && client->Level->NowLevel != options_.fromLevel) {
+        result_.error = "the gameplay screen did not open at level " + std::to_string(options_.fromLevel);
+        return result_;
+    }
     result_.startLevel = client->Level->UnlockedLevel;
     if (!options_.shotDir.empty()) std::filesystem::create_directories(options_.shotDir);
     for (int n = 0; n < options_.levels; ++n) {
@@ -137,26 +144,13 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
     return result_;
 }
 
-void Autoplay::StartAt(int level) {
-    GameClient::Client& client = *ClientOf();
-    // As if the player had climbed there: the ladder moves and the board
-    // the gameplay screen dealt is dealt again for that level.
-    client.Level->UnlockedLevel = level;
-    client.Level->NowLevel = level;
-    client.Game->TubeInfos.clear();
-    EnsureBoard();
-    client.Game->StartGame(false, 0);
-    if (auto* board = Game::GameManager::Instance()) board->Init();
-    runner_.RunFrames(2);
-}
-
 bool Autoplay::PlayLevel(int& pours) {
     GameClient::Client* client = ClientOf();
     GameClient::ModGame& game = *client->Game;
     EnsureBoard();
     if (game.TubeInfos.empty()) {
         game.StartGame(false, 0);
-        if (auto* board = Game::GameManager::Instance()) board->Init();
+        if (auto* board = Game::GameManager::Instance()) board->RestartGame();
     }
     const int level = client->Level->UnlockedLevel;
     if (game.TubeInfos.empty()) {

@@ -68,7 +68,6 @@ private:
 
     Engine::UIManager& Ui();
     void EnsureBoard();
-    void StartAt(int level);
     bool WaitFor(const std::function<bool()>& cond, double seconds);
     bool PlayLevel(int& pours);
     // Answers the topmost open window; true when one was open.

@@ -8,6 +8,7 @@
 #include "Game/GameManager.h"
 #include "Game/Tube.h"
 #include "Runner.h"
+#include "Tovalen/Engine/Native/Desktop/DesktopSdk.h"
 #include "Tovalen/LevelGen/Solver.h"
 
 namespace Tovalen::App {
@@ -51,6 +52,11 @@ SolvedLevel SolveTubes(const std::vector<GameClient::TubeInfo>& tubes) {
     return out;
 }
 
+bool AdvertShowing(Runner& runner) {
+    auto* sdk = runner.Sdk();
+    return sdk && sdk->Overlay().AdShowing();
+}
+
 bool BoardTaps::Pour(int from, int to) {
     const auto size = static_cast<int>(board_.tubes.size());
     if (from < 0 || to < 0 || from >= size || to >= size) return false;
@@ -69,6 +75,9 @@ bool BoardTaps::Pour(int from, int to) {
                    std::abs(t->GetNode().Rotation()) < 0.1f;
         });
     };
+    // A player waits out a full-screen advert (the first entry's, say)
+    // before the next tap: the board is under it and holds still.
+    RunUntil(runner_, [this] { return !AdvertShowing(runner_); }, 120);
     RunUntil(runner_, [&] { return settled() && !board_.AnyTubeBusy(); }, 5);
     for (int attempt = 0; attempt < 3; ++attempt) {
         for (int index : {from, to}) {
@@ -80,7 +89,7 @@ bool BoardTaps::Pour(int from, int to) {
             }
             runner_.RunFrames(2);
         }
-        RunUntil(runner_, [this] { return !board_.AnyTubeBusy(); }, 5);
+        RunUntil(runner_, [this] { return !AdvertShowing(runner_) && !board_.AnyTubeBusy(); }, 120);
         runner_.RunSeconds(0.1);
         if (snapshot() != before || game_.TubeInfos.empty()) return true;
         if (board_.selected) {

@@ -23,6 +23,9 @@ class Runner;
 // Frames until cond holds or `seconds` of game time have passed; cond's last answer.
 bool RunUntil(Runner& runner, const std::function<bool()>& cond, double seconds);
 
+// A full-screen advert of the SDK is up (the board under it takes no taps).
+bool AdvertShowing(Runner& runner);
+
 // The fewest pours that win these tubes, by the level tool's exact solver.
 struct SolvedLevel {
     std::vector<std::pair<int, int>> moves;  // from, to

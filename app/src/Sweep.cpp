@@ -154,7 +154,7 @@ RowResult PlayRow(Runner& runner, GameClient::Client& client, Game::GameManager&
         result.error = "dealt as an ordinary level";
         return result;
     }
-    board.Init();
+    board.RestartGame();  // as a new level is built, the screen told so
     runner.RunFrames(2);
     const SolvedLevel solved = SolveTubes(game.TubeInfos);
     if (!solved.error.empty()) {
