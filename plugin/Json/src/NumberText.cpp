@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -156,7 +157,9 @@ bool ParseDouble(std::string_view text, double& out) {
             long long e = 0;
             auto er = std::from_chars(s.data() + i + 1 + (s[i + 1] == '+' ? 1 : 0), s.data() + s.size(), e);
             if (er.ec == std::errc::result_out_of_range) e = s[i + 1] == '-' ? -100000 : 100000;
-            magnitude += e;
+            // Far past any double's range either way: the sign is all that
+            // counts, and the sum must not overflow.
+            magnitude += std::clamp(e, -100000LL, 100000LL);
         }
         double big = std::numeric_limits<double>::infinity();
         out = magnitude > 0 ? (negative ? -big : big) : (negative ? -0.0 : 0.0);

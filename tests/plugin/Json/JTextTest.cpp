@@ -66,6 +66,10 @@ TEST(JText, NumbersAreTypedByTheirLiteral) {
     }
     EXPECT_TRUE(std::isinf(First("[1e400]")->AsDouble()));
     EXPECT_EQ(First("[-1e-400]")->AsDouble(), 0.0);
+    // Exponents at the very end of a long: the sign still decides, with no
+    // overflow on the way (the sanitizers abort on one).
+    EXPECT_TRUE(std::isinf(First("[12.5e9223372036854775807]")->AsDouble()));
+    EXPECT_EQ(First("[0.5e-9223372036854775807]")->AsDouble(), 0.0);
 }
 
 TEST(JText, ReaderShapes) {
