@@ -164,6 +164,9 @@ bool Autoplay::PlayLevel(int& pours) {
     }
     for (std::size_t i = 0; i < solved.moves.size(); ++i) {
         const auto [from, to] = solved.moves[i];
+        // A window that opened over the board mid-level (the first curtain
+        // level's introduction, say) is answered first, as a player would.
+        for (int k = 0; k < 8 && AnswerWindows(); ++k) runner_.RunSeconds(0.25);
         Game::GameManager* board = Game::GameManager::Instance();
         if (!board) {
             result_.error = "level " + std::to_string(level) + ": no board to pour on";
@@ -230,7 +233,8 @@ bool Autoplay::AnswerWindows() {
                                        WindowEnum::NetTip,        WindowEnum::CommonTip,        WindowEnum::WinStreakConfirm2,
                                        WindowEnum::NoAvaliableMoves, WindowEnum::BuyProp,       WindowEnum::GameWin,
                                        WindowEnum::Reward,        WindowEnum::DailyReward,      WindowEnum::StageTaskIntro,
-                                       WindowEnum::StarTournamentTip, WindowEnum::RemoveAds,    WindowEnum::SpecialLevel};
+                                       WindowEnum::StarTournamentTip, WindowEnum::RemoveAds,    WindowEnum::SpecialLevel,
+                                       WindowEnum::CurtainUnlock};
     for (WindowEnum e : order) {
         const int id = ToInt(e);
         if (!ui.IsOpen(id)) continue;

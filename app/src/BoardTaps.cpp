@@ -80,6 +80,12 @@ bool BoardTaps::Pour(int from, int to) {
     RunUntil(runner_, [this] { return !AdvertShowing(runner_); }, 120);
     RunUntil(runner_, [&] { return settled() && !board_.AnyTubeBusy(); }, 5);
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // A tube left lifted by the last try is put down first, or the
+        // first tap of this one would only put it down.
+        if (board_.selected) {
+            board_.OnClickTube(*board_.selected);
+            RunUntil(runner_, [this] { return !board_.AnyTubeBusy(); }, 5);
+        }
         for (int index : {from, to}) {
             Game::Tube& tube = *board_.tubes[static_cast<std::size_t>(index)];
             if (attempt == 0) {
@@ -92,10 +98,6 @@ bool BoardTaps::Pour(int from, int to) {
         RunUntil(runner_, [this] { return !AdvertShowing(runner_) && !board_.AnyTubeBusy(); }, 120);
         runner_.RunSeconds(0.1);
         if (snapshot() != before || game_.TubeInfos.empty()) return true;
-        if (board_.selected) {
-            runner_.GetScene().Input().TapNode(board_.selected->GetNode());
-            runner_.RunFrames(2);
-        }
         runner_.RunSeconds(0.4);
     }
     return false;

@@ -159,6 +159,21 @@ TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMoreAndSkipsTheNextInters
     EXPECT_EQ(InterstitialsShown("NextLevel"), 0) << "the watched advert stands for the interstitial";
 }
 
+// The first curtain level opens its introduction over the board once the
+// level is under way; the run answers it as a player would and plays on.
+TEST_F(AutoplayTest, AWindowThatOpensOverTheBoardMidLevelIsAnsweredAndTheLevelWon) {
+    auto runner = Boot();
+    runner->GetClient().Game->CurtainContinuousRemain = 1;
+    AutoplayOptions options;
+    options.levels = 1;
+    options.fromLevel = 301;
+    const AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.won, 1);
+    EXPECT_EQ(r.boardRefusals, 0);
+    EXPECT_TRUE(Saw(r, "Window_CurtainUnlock"));
+}
+
 // A board that takes no taps (here: one that thinks its level is over) is
 // what a player meets as a tap doing nothing. The run stops there and names
 // the level and the pour; told to let refused pours through, it makes them
