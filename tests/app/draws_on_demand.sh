@@ -4,16 +4,8 @@
 # (loading, the first level's pours, the win) run both ways must give the
 # same pictures, byte for byte, and the same UI dump: a screenshot right
 # after a tap, one mid-pour, one at another size, and the one at exit.
-set -u
 app=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-failed=0
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL $*"
-}
+source "$(dirname "$0")/harness.sh"
 board=UIRoot/Bottom/Window_Game/Content/Board/Main
 run() {  # NAME [OPTIONS...]
   local name=$1
@@ -49,8 +41,4 @@ cmp -s "$work/demand/tapped.png" "$work/demand/lifted.png" && fail "the lifted t
 # The run that paints on demand painted a handful of pictures, not every frame.
 painted=$(sed -n 's/.*\] \([0-9]\+\) frames drawn.*/\1/p' "$work/demand/run.log")
 [[ -n $painted && $painted -le 10 ]] || fail "painted ${painted:-?} pictures on demand"
-if ((failed)); then
-  tail -n 5 "$work"/*/run.log
-  exit 1
-fi
-echo "draws_on_demand: all passed"
+finish draws_on_demand "$work"/*/run.log

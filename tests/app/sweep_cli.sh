@@ -4,16 +4,8 @@
 # taps, with no pour refused: every 37th ladder level, the first row of each
 # curtain family, the first special row of each cup layout. Bad sweep specs
 # are refused before anything starts.
-set -u
 app=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-failed=0
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL $*"
-}
+source "$(dirname "$0")/harness.sh"
 "$app" --headless --data-dir "$work/data" --sweep ladder/37 --sweep curtain/family --sweep special/layout \
   >"$work/run.log" 2>&1 || fail "sweep: status $?"
 for want in "ladder: 31 of 31 rows won" "curtain: 44 of 44 rows won" "special: 22 of 22 rows won"; do
@@ -27,8 +19,4 @@ for spec in board ladder:0-3 ladder:5-2 ladder:1-1116 curtain/3x special/family 
 done
 "$app" --headless --data-dir "$work/data" --sweep ladder:1-2 --autoplay 1 >/dev/null 2>&1
 [[ $? -eq 2 ]] || fail "--sweep with --autoplay accepted"
-if ((failed)); then
-  grep -v "^\[Mod" "$work/run.log" | tail -n 20
-  exit 1
-fi
-echo "sweep_cli: all passed"
+finish sweep_cli "$work/run.log"

@@ -3,16 +3,8 @@
 # The game as a player meets it, headless: the start window loads with a
 # moving bar, the gameplay screen opens on level 1 with the tutorial hand,
 # and two taps on the tubes win it (the level-complete window opens).
-set -u
 app=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-failed=0
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL $*"
-}
+source "$(dirname "$0")/harness.sh"
 board=UIRoot/Bottom/Window_Game/Content/Board/Main
 cat >"$work/play.txt" <<SCRIPT
 wait 1
@@ -41,8 +33,4 @@ assert any(w in names for w in ("Window_Reward", "Window_GameWin", "Window_GameW
 assert not title["visible"], title
 PY
 grep -q "client ready after \([0-9]\+\) of \1 start-up steps" "$work/run.log" || fail "the client did not finish starting"
-if ((failed)); then
-  tail -20 "$work/run.log"
-  exit 1
-fi
-echo "tovalen_pour_plays: all passed"
+finish tovalen_pour_plays "$work/run.log"
