@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "Palettes.h"
@@ -173,6 +174,56 @@ TEST(LevelGenPalettes, Ciede2000MatchesPublishedPairs) {
     for (const char* bad : {"#12345", "red", "#1234567", "#12345g"}) EXPECT_THROW(ParseHtmlColor(bad), std::invalid_argument) << bad;
 }
 
+TEST(LevelGenPalettes, NamesAreTheEverydayOnes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#ff0000", "red"},   {"#ff8c00", "orange"}, {"#ffff00", "yellow"}, {"#2db42d", "green"},     {"#006400", "dark green"}, {"#00ffff", "cyan"},
+        {"#0000ff", "blue"},  {"#800080", "purple"}, {"#ff69b4", "pink"},   {"#8b4513", "brown"},     {"#808080", "grey"},
+        {"#ffffff", "white"}, {"#000080", "navy"},   {"#c8a2c8", "lavender"}, {"#1a2779", "navy"},
+    };
+    for (const auto& [hex, name] : cases) EXPECT_EQ(ColorName(ParseHtmlColor(hex)), name) << hex;
+}
+
+TEST(LevelGenVerify, HoldsPalettesToTheirFloors) {
+    // The generator's own palettes pass; each fault below must fail its
+    // palette, with the message given.
+    const std::vector<PaletteRow> good = BallThemePalettes();
+    ASSERT_EQ(good.size(), 6u);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<PaletteRow>&)> edit;
+        const char* error;  // nullptr: no palette error
+    };
+    auto colors = [](std::vector<PaletteRow>& p, int id) -> std::vector<std::string>& { return p[static_cast<std::size_t>(id - 7001)].Colors; };
+    const Case cases[] = {
+        {"as generated", [](auto&) {}, nullptr},
+        {"a colour next to another", [&](auto& p) { colors(p, 7004)[5] = colors(p, 7004)[4]; }, "BottleColorData 7004: colours too close"},
+        {"a colour that passes for a hidden layer", [&](auto& p) { colors(p, 7002)[0] = "#2e1d6a"; }, "BottleColorData 7002: colours too close"},
+        // 16 apart is enough for a theme but not for the classic one.
+        {"a theme's colours as the classic theme", [&](auto& p) { colors(p, 7001) = colors(p, 7003); }, "BottleColorData 7001: colours too close"},
+        {"two classic colours of one name", [&](auto& p) { colors(p, 7001)[0] = colors(p, 7003)[0]; }, "BottleColorData 7001: two colours called"},
+        {"eleven colours", [&](auto& p) { colors(p, 7006).pop_back(); }, "BottleColorData 7006: 11 colours"},
+        {"a theme missing", [](auto& p) { p.pop_back(); }, "no palette for ball theme 7006"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::vector<PaletteRow> rows = good;
+        c.edit(rows);
+        {
+            std::ofstream out(dir / "BottleColorData.jsonl");
+            for (const PaletteRow& r : rows) out << ToJsonLine(r) << "\n";
+        }
+        std::vector<std::string> errors;
+        for (const std::string& e : VerifyTables(dir.Path()).errors)
+            if (e.starts_with("BottleColorData")) errors.push_back(e);
+        if (!c.error) {
+            EXPECT_TRUE(errors.empty()) << c.what << ": " << ::testing::PrintToString(errors);
+            continue;
+        }
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(c.error) != std::string::npos; }))
+            << c.what << ": " << ::testing::PrintToString(errors);
+    }
+}
+
 TEST(LevelGenGenerate, SameSeedSameTablesWhateverTheThreads) {
     GenerateOptions o = Small(24);
     o.threads = 1;
@@ -182,7 +233,7 @@ TEST(LevelGenGenerate, SameSeedSameTablesWhateverTheThreads) {
     EXPECT_EQ(TablesHash(one), TablesHash(three));
     // Pins the generator: a change here changes the shipped tables, which
     // then need writing again (docs/levels.md).
-    EXPECT_EQ(TablesHash(one), 0xfc053794701ed99dull);
+    EXPECT_EQ(TablesHash(one), 0x4e79a44fed8bfc62ull);
 
     ASSERT_EQ(one.levels.size(), 24u);
     EXPECT_EQ(one.levels[0].LevelInfo.size(), 2u);

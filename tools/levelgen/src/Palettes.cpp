@@ -109,12 +109,6 @@ Seen See(const Rgb& c) {
 
 double Apart(const Seen& x, const Seen& y, int vision) { return DeltaE2000(x.lab[static_cast<std::size_t>(vision)], y.lab[static_cast<std::size_t>(vision)]); }
 
-// The smallest of the three visions' differences, where a dichromat's
-// count for 1.5: with 12 colours their nearly two-dimensional colour space
-// cannot keep up with normal vision, and the palettes should not be held to
-// that level for everyone.
-double Worst(const Seen& x, const Seen& y) { return std::min({Apart(x, y, 0), 1.5 * Apart(x, y, 1), 1.5 * Apart(x, y, 2)}); }
-
 // The smallest difference in any of the three visions, unweighted.
 double AnyVision(const Seen& x, const Seen& y) { return std::min({Apart(x, y, 0), Apart(x, y, 1), Apart(x, y, 2)}); }
 
@@ -131,13 +125,6 @@ std::string Html(const Rgb& c) {
     return buf;
 }
 
-struct Theme {
-    int id;
-    int wave;
-    // The theme's look, on HSV (h 0..360, s and v 0..1) and CIELAB lightness.
-    std::function<bool(double h, double s, double v, double L)> look;
-};
-
 void Hsv(const Rgb& c, double& h, double& s, double& v) {
     const double r = c.r / 255, g = c.g / 255, b = c.b / 255;
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
@@ -149,65 +136,242 @@ void Hsv(const Rgb& c, double& h, double& s, double& v) {
     else h = 60 * ((r - g) / d + 4);
 }
 
-std::vector<std::string> Choose(const Theme& theme, const std::vector<Seen>& wall) {
-    std::vector<Seen> pool;
-    for (int r = 0; r <= 255; r += 15)
-        for (int g = 0; g <= 255; g += 15)
-            for (int b = 0; b <= 255; b += 15) {
-                const Rgb c{double(r), double(g), double(b)};
-                double h, s, v;
-                Hsv(c, h, s, v);
-                Seen seen = See(c);
-                if (!theme.look(h, s, v, seen.lab[0].L)) continue;
-                double w = 1e9;
-                for (const Seen& x : wall) w = std::min(w, AnyVision(seen, x));
-                // Far from every hidden-layer colour, so a liquid never
-                // passes for a hidden layer.
-                if (w >= 30) pool.push_back(seen);
-            }
-    if (pool.size() < 12) throw std::logic_error("theme " + std::to_string(theme.id) + ": too few candidate colours");
-    // Farthest-first from the most chromatic candidate, then swaps while
-    // the smallest difference grows. The first colours, which the early
-    // levels use, are thus the most distinct.
-    std::vector<std::size_t> pick;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < pool.size(); ++i)
-        if (std::hypot(pool[i].lab[0].a, pool[i].lab[0].b) > std::hypot(pool[start].lab[0].a, pool[start].lab[0].b)) start = i;
-    pick.push_back(start);
-    while (pick.size() < 12) {
-        std::size_t best = 0;
-        double bestD = -1;
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            double d = 1e9;
-            for (std::size_t p : pick) d = std::min(d, Worst(pool[i], pool[p]));
-            if (d > bestD) bestD = d, best = i;
-        }
-        pick.push_back(best);
-    }
-    for (int pass = 0; pass < 3; ++pass) {
-        for (std::size_t k = 0; k < pick.size(); ++k) {
-            // Smallest difference among the others, then the best stand-in for k.
-            double rest = 1e9;
-            for (std::size_t i = 0; i < pick.size(); ++i)
-                for (std::size_t j = i + 1; j < pick.size(); ++j)
-                    if (i != k && j != k) rest = std::min(rest, Worst(pool[pick[i]], pool[pick[j]]));
-            auto with = [&](std::size_t cand) {
-                double d = rest;
-                for (std::size_t j = 0; j < pick.size(); ++j)
-                    if (j != k) d = std::min(d, Worst(pool[cand], pool[pick[j]]));
-                return d;
-            };
-            double current = with(pick[k]);
-            for (std::size_t i = 0; i < pool.size(); ++i) {
-                const double d = with(i);
-                if (d > current + 1e-9) current = d, pick[k] = i;
-            }
-        }
-    }
-    std::vector<std::string> out;
-    for (std::size_t p : pick) out.push_back(Html(pool[p].rgb));
-    return out;
+// Everyday names, each at a typical colour; a colour takes the name of the
+// nearest one (CIEDE2000). Coarse on purpose: these are the words a player
+// would use to point at a tube.
+struct NamedColor {
+    const char* name;
+    Rgb rgb;
+};
+const std::vector<NamedColor>& Names() {
+    static const std::vector<NamedColor> names = {
+        {"red", {220, 20, 30}},        {"dark red", {130, 10, 20}},    {"orange", {255, 130, 0}},     {"peach", {255, 190, 150}},
+        {"yellow", {255, 230, 0}},     {"cream", {255, 245, 200}},     {"gold", {215, 170, 30}},      {"olive", {130, 130, 20}},
+        {"lime", {160, 230, 20}},      {"green", {40, 170, 40}},       {"dark green", {20, 100, 30}}, {"mint", {160, 240, 190}},
+        {"teal", {0, 130, 130}},       {"cyan", {0, 225, 235}},        {"sky blue", {120, 200, 255}}, {"blue", {30, 90, 240}},
+        {"navy", {20, 30, 110}},       {"lavender", {190, 170, 250}},  {"purple", {150, 70, 230}},
+        {"magenta", {240, 20, 220}},   {"pink", {255, 120, 190}},      {"rose", {230, 60, 120}},      {"salmon", {250, 130, 110}},
+        {"brown", {130, 70, 20}},      {"tan", {200, 160, 110}},       {"white", {250, 250, 250}},    {"grey", {128, 128, 128}},
+        {"silver", {195, 195, 195}},   {"black", {10, 10, 10}},        {"amber", {255, 175, 0}},      {"turquoise", {50, 210, 190}},
+        {"pale pink", {255, 220, 220}}, {"pale blue", {210, 240, 255}},
+    };
+    return names;
 }
+
+std::string NameOf(const Rgb& c) {
+    const Lab lab = ToLab(c);
+    const NamedColor* best = nullptr;
+    double bestD = 1e9;
+    for (const NamedColor& n : Names()) {
+        const double d = DeltaE2000(lab, ToLab(n.rgb));
+        if (d < bestD) bestD = d, best = &n;
+    }
+    return best->name;
+}
+
+struct Theme {
+    int id;
+    int wave;
+    // The theme's look, on HSV (h 0..360, s and v 0..1) and CIELAB lightness.
+    std::function<bool(double h, double s, double v, double L)> look;
+    // Names the colours must take, one each, in no order; empty for a theme
+    // whose character is its look alone.
+    std::vector<std::string> names;
+};
+
+// How apart two colours are for the choice: the smallest of the three
+// visions, a dichromat's difference counting twice. Twelve colours cannot
+// be as far apart in a dichromat's nearly two-dimensional colour space as
+// in normal vision; the colour-blind mode's symbols carry the rest.
+double Score(const Seen& x, const Seen& y) { return std::min({Apart(x, y, 0), 2 * Apart(x, y, 1), 2 * Apart(x, y, 2)}); }
+
+class Chooser {
+public:
+    Chooser(const Theme& theme, const std::vector<Seen>& wall) : theme_(theme), wall_(wall) {}
+
+    std::vector<std::string> Run() {
+        // Candidates: the sRGB grid in steps of 15, then each pick is refined
+        // to the unit. Names bind a pick to its group of candidates.
+        std::vector<std::vector<Seen>> groups(std::max<std::size_t>(1, theme_.names.size()));
+        for (int r = 0; r <= 255; r += 15)
+            for (int g = 0; g <= 255; g += 15)
+                for (int b = 0; b <= 255; b += 15) {
+                    Seen seen;
+                    int group = 0;
+                    if (Fits({double(r), double(g), double(b)}, seen, group)) groups[static_cast<std::size_t>(group)].push_back(seen);
+                }
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i].size() < (Named() ? 1u : std::size_t{kCount}))
+                throw std::logic_error("theme " + std::to_string(theme_.id) + ": too few candidates" + (Named() ? " for " + theme_.names[i] : ""));
+        std::vector<Seen> best;
+        double bestMin = -1;
+        // A few starts, each improved to a local optimum; the best stays.
+        for (int start = 0; start < 6; ++start) {
+            std::vector<Seen> pick = Start(groups, start);
+            Improve(pick, groups);
+            Refine(pick);
+            const double m = Smallest(pick);
+            if (m > bestMin + 1e-9) bestMin = m, best = pick;
+        }
+        Order(best);
+        std::vector<std::string> out;
+        for (const Seen& s : best) out.push_back(Html(s.rgb));
+        return out;
+    }
+
+private:
+    static constexpr int kCount = 12;
+    static constexpr double kSoftness = 1.5;
+
+    bool Named() const { return !theme_.names.empty(); }
+    std::size_t GroupOf(std::size_t slot) const { return Named() ? slot : 0; }
+
+    // The theme's look, the name, and far from every hidden-layer colour so
+    // a liquid never passes for a hidden layer.
+    bool Fits(const Rgb& c, Seen& seen, int& group) const {
+        if (c.r < 0 || c.g < 0 || c.b < 0 || c.r > 255 || c.g > 255 || c.b > 255) return false;
+        double h, s, v;
+        Hsv(c, h, s, v);
+        seen = See(c);
+        if (!theme_.look(h, s, v, seen.lab[0].L)) return false;
+        group = 0;
+        if (Named()) {
+            const std::string name = NameOf(c);
+            const auto it = std::find(theme_.names.begin(), theme_.names.end(), name);
+            if (it == theme_.names.end()) return false;
+            group = static_cast<int>(it - theme_.names.begin());
+        }
+        for (const Seen& x : wall_)
+            if (AnyVision(seen, x) < 30) return false;
+        return true;
+    }
+
+    // Farthest-first, from the start-th most chromatic candidate (a named
+    // theme takes its groups in turn, from their start-th candidate).
+    std::vector<Seen> Start(const std::vector<std::vector<Seen>>& groups, int start) const {
+        std::vector<Seen> pick;
+        if (Named()) {
+            for (const auto& g : groups) pick.push_back(g[static_cast<std::size_t>(start) * g.size() / 6]);
+            return pick;
+        }
+        const auto& pool = groups[0];
+        std::vector<std::size_t> byChroma(pool.size());
+        for (std::size_t i = 0; i < pool.size(); ++i) byChroma[i] = i;
+        auto chroma = [&](std::size_t i) { return std::hypot(pool[i].lab[0].a, pool[i].lab[0].b); };
+        std::stable_sort(byChroma.begin(), byChroma.end(), [&](std::size_t x, std::size_t y) { return chroma(x) > chroma(y); });
+        pick.push_back(pool[byChroma[static_cast<std::size_t>(start) * pool.size() / 12]]);
+        while (pick.size() < kCount) {
+            std::size_t best = 0;
+            double bestD = -1;
+            for (std::size_t i = 0; i < pool.size(); ++i) {
+                double d = 1e9;
+                for (const Seen& p : pick) d = std::min(d, Score(pool[i], p));
+                if (d > bestD) bestD = d, best = i;
+            }
+            pick.push_back(pool[best]);
+        }
+        return pick;
+    }
+
+    // A smooth stand-in for the smallest difference, so that every close
+    // pair pulls, not just the closest.
+    static double Crowding(const Seen& c, const std::vector<Seen>& pick, std::size_t skip) {
+        double e = 0;
+        for (std::size_t j = 0; j < pick.size(); ++j)
+            if (j != skip) e += std::exp(-Score(c, pick[j]) / kSoftness);
+        return e;
+    }
+
+    static double Smallest(const std::vector<Seen>& pick) {
+        double m = 1e9;
+        for (std::size_t i = 0; i < pick.size(); ++i)
+            for (std::size_t j = i + 1; j < pick.size(); ++j) m = std::min(m, Score(pick[i], pick[j]));
+        return m;
+    }
+
+    // Each pick in turn moves to the candidate of its group that is least
+    // crowded by the others, until none moves. Every candidate's score to
+    // every pick is kept, and redone only for a pick that moved.
+    void Improve(std::vector<Seen>& pick, const std::vector<std::vector<Seen>>& groups) const {
+        std::vector<std::vector<std::array<double, kCount>>> score(groups.size());
+        auto rescore = [&](std::size_t k) {
+            for (std::size_t g = 0; g < groups.size(); ++g)
+                for (std::size_t c = 0; c < groups[g].size(); ++c) score[g][c][k] = Score(groups[g][c], pick[k]);
+        };
+        for (std::size_t g = 0; g < groups.size(); ++g) score[g].resize(groups[g].size());
+        for (std::size_t k = 0; k < pick.size(); ++k) rescore(k);
+        for (int pass = 0; pass < 30; ++pass) {
+            bool moved = false;
+            for (std::size_t k = 0; k < pick.size(); ++k) {
+                const auto& pool = groups[GroupOf(k)];
+                const auto& s = score[GroupOf(k)];
+                double current = Crowding(pick[k], pick, k);
+                std::size_t best = pool.size();
+                for (std::size_t c = 0; c < pool.size(); ++c) {
+                    double e = 0;
+                    for (std::size_t j = 0; j < pick.size(); ++j)
+                        if (j != k) e += std::exp(-s[c][j] / kSoftness);
+                    if (e < current - 1e-12) current = e, best = c;
+                }
+                if (best == pool.size()) continue;
+                pick[k] = pool[best];
+                rescore(k);
+                moved = true;
+            }
+            if (!moved) break;
+        }
+    }
+
+    // Then each pick steps through sRGB by 8, 4, 2 and 1 while that helps.
+    void Refine(std::vector<Seen>& pick) const {
+        for (double step : {8.0, 4.0, 2.0, 1.0}) {
+            for (int pass = 0; pass < 4; ++pass) {
+                bool moved = false;
+                for (std::size_t k = 0; k < pick.size(); ++k) {
+                    int group = 0;
+                    if (Named()) Fits(pick[k].rgb, pick[k], group);
+                    double current = Crowding(pick[k], pick, k);
+                    for (int dr = -1; dr <= 1; ++dr)
+                        for (int dg = -1; dg <= 1; ++dg)
+                            for (int db = -1; db <= 1; ++db) {
+                                const Rgb& o = pick[k].rgb;
+                                Seen c;
+                                int g = 0;
+                                if (!Fits({o.r + dr * step, o.g + dg * step, o.b + db * step}, c, g)) continue;
+                                if (Named() && static_cast<std::size_t>(g) != k) continue;
+                                const double e = Crowding(c, pick, k);
+                                if (e < current - 1e-12) current = e, pick[k] = c, moved = true;
+                            }
+                }
+                if (!moved) break;
+            }
+        }
+    }
+
+    // The early levels use the first colours: the farthest pair first, then
+    // each next the farthest from those before it.
+    static void Order(std::vector<Seen>& pick) {
+        std::size_t a = 0, b = 1;
+        for (std::size_t i = 0; i < pick.size(); ++i)
+            for (std::size_t j = i + 1; j < pick.size(); ++j)
+                if (Score(pick[i], pick[j]) > Score(pick[a], pick[b])) a = i, b = j;
+        std::swap(pick[0], pick[a]);
+        std::swap(pick[1], pick[b]);
+        for (std::size_t n = 2; n < pick.size(); ++n) {
+            std::size_t best = n;
+            double bestD = -1;
+            for (std::size_t i = n; i < pick.size(); ++i) {
+                double d = 1e9;
+                for (std::size_t j = 0; j < n; ++j) d = std::min(d, Score(pick[i], pick[j]));
+                if (d > bestD) bestD = d, best = i;
+            }
+            std::swap(pick[n], pick[best]);
+        }
+    }
+
+    const Theme& theme_;
+    const std::vector<Seen>& wall_;
+};
 
 }  // namespace
 
@@ -227,18 +391,25 @@ PaletteReport Measure(const std::vector<std::string>& colors) {
     return r;
 }
 
+std::string ColorName(const Rgb& c) { return NameOf(c); }
+
 std::vector<PaletteRow> BallThemePalettes() {
+    // The classic theme is the one most players see: twelve colours with
+    // twelve different names, so "the orange one" is never in doubt.
+    const std::vector<std::string> classic = {"red", "orange", "yellow", "lime", "dark green", "cyan",
+                                              "blue", "purple", "magenta", "pink", "brown", "grey"};
     const std::vector<Theme> themes = {
-        {7001, 1, [](double, double s, double v, double) { return s >= 0.55 && v >= 0.7; }},             // classic: bright
-        {7002, 2, [](double, double s, double, double L) { return L >= 65 && s >= 0.15 && s <= 0.65; }},  // pastel
-        {7003, 3, [](double, double s, double v, double) { return s >= 0.7 && v >= 0.85; }},             // neon
-        {7004, 4, [](double, double s, double v, double) { return s >= 0.5 && v >= 0.5 && v <= 0.85; }},  // jewel
-        {7005, 5, [](double, double s, double, double L) { return L >= 55 && L <= 88 && s >= 0.35; }},   // candy
-        {7006, 6, [](double h, double s, double v, double) { return v >= 0.6 && s <= 0.75 && (h <= 75 || h >= 150); }},  // sunset and sea
+        // classic: strong colours and a grey; no pale tints
+        {7001, 1, [](double, double s, double, double L) { return s >= 0.5 || (s <= 0.1 && L >= 45 && L <= 70); }, classic},
+        {7002, 2, [](double, double s, double, double L) { return L >= 65 && s >= 0.15 && s <= 0.65; }, {}},  // pastel
+        {7003, 3, [](double, double s, double v, double) { return s >= 0.7 && v >= 0.85; }, {}},             // neon
+        {7004, 4, [](double, double s, double v, double) { return s >= 0.5 && v >= 0.5 && v <= 0.85; }, {}},  // jewel
+        {7005, 5, [](double, double s, double, double L) { return L >= 55 && L <= 88 && s >= 0.35; }, {}},   // candy
+        {7006, 6, [](double h, double s, double v, double) { return v >= 0.6 && s <= 0.75 && (h <= 75 || h >= 150); }, {}},  // sunset and sea
     };
     const std::vector<Seen> wall = Wallpapers();
     std::vector<PaletteRow> rows;
-    for (const Theme& t : themes) rows.push_back({t.id, Choose(t, wall), t.wave});
+    for (const Theme& t : themes) rows.push_back({t.id, Chooser(t, wall).Run(), t.wave});
     return rows;
 }
 

@@ -37,6 +37,9 @@ struct PaletteReport {
     double wallpaper = 0;  // smallest difference to a hidden-layer colour, any of the three visions
 };
 
+// The everyday name a player would give the colour ("orange", "sky blue").
+std::string ColorName(const Rgb& c);
+
 PaletteReport Measure(const std::vector<std::string>& colors);
 
 // One palette per ball theme 7001..7006, 12 colours each, chosen from an

@@ -235,7 +235,15 @@ void CheckPalettes(Checker& c, const std::vector<PaletteRow>& rows) {
             std::snprintf(line, sizeof line, "%s: smallest CIEDE2000 %.1f, deuteranope %.1f, protanope %.1f, to hidden colours %.1f", at.c_str(),
                           m.normal, m.deutan, m.protan, m.wallpaper);
             c.report.notes.push_back(line);
-            if (m.normal < 10 || std::min(m.deutan, m.protan) < 6 || m.wallpaper < 25) c.Error(at, std::string("colours too close: ") + line);
+            // The classic theme is held higher than the rest: its colours
+            // are the ones most players see.
+            const double floor = p.Id == 7001 ? 18 : 15;
+            if (m.normal < floor || std::min(m.deutan, m.protan) < 8 || m.wallpaper < 30) c.Error(at, std::string("colours too close: ") + line);
+            if (p.Id == 7001) {
+                std::set<std::string> names;
+                for (const std::string& color : p.Colors)
+                    if (!names.insert(ColorName(ParseHtmlColor(color))).second) c.Error(at, "two colours called " + ColorName(ParseHtmlColor(color)));
+            }
         } catch (const std::exception& e) {
             c.Error(at, e.what());
         }
