@@ -1,6 +1,7 @@
 #include "Palettes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -177,6 +178,10 @@ struct Theme {
     // Names the colours must take, one each, in no order; empty for a theme
     // whose character is its look alone.
     std::vector<std::string> names;
+    // The colour each index has stood for since the first tables. Level rows
+    // name indexes, so the new colours are matched to these: a level keeps
+    // its look, only clearer.
+    std::vector<std::string> anchors;
 };
 
 // How apart two colours are for the choice: the smallest of the three
@@ -348,25 +353,38 @@ private:
         }
     }
 
-    // The early levels use the first colours: the farthest pair first, then
-    // each next the farthest from those before it.
-    static void Order(std::vector<Seen>& pick) {
-        std::size_t a = 0, b = 1;
-        for (std::size_t i = 0; i < pick.size(); ++i)
-            for (std::size_t j = i + 1; j < pick.size(); ++j)
-                if (Score(pick[i], pick[j]) > Score(pick[a], pick[b])) a = i, b = j;
-        std::swap(pick[0], pick[a]);
-        std::swap(pick[1], pick[b]);
-        for (std::size_t n = 2; n < pick.size(); ++n) {
-            std::size_t best = n;
-            double bestD = -1;
-            for (std::size_t i = n; i < pick.size(); ++i) {
-                double d = 1e9;
-                for (std::size_t j = 0; j < n; ++j) d = std::min(d, Score(pick[i], pick[j]));
-                if (d > bestD) bestD = d, best = i;
+    // A named theme's picks are in the order of its names. Otherwise each
+    // anchor takes the pick nearest it in hue and chroma (CIELAB a, b; the
+    // hue is what a player remembers): the assignment with the smallest sum,
+    // over every subset of anchors already served (2^12 states).
+    void Order(std::vector<Seen>& pick) const {
+        if (Named()) return;
+        const std::size_t n = pick.size();
+        std::vector<Seen> anchor;
+        for (const std::string& a : theme_.anchors) anchor.push_back(See(ParseHtmlColor(a)));
+        if (anchor.size() != n) throw std::logic_error("theme " + std::to_string(theme_.id) + ": one anchor per colour needed");
+        const std::size_t full = std::size_t{1} << n;
+        std::vector<double> cost(full, 1e18);
+        std::vector<std::size_t> from(full, 0);
+        cost[0] = 0;
+        for (std::size_t used = 0; used < full; ++used) {
+            if (cost[used] >= 1e18) continue;
+            const std::size_t k = static_cast<std::size_t>(std::popcount(used));  // the next anchor
+            if (k == n) continue;
+            for (std::size_t p = 0; p < n; ++p) {
+                if (used & (std::size_t{1} << p)) continue;
+                const std::size_t next = used | (std::size_t{1} << p);
+                const double c = cost[used] + std::hypot(anchor[k].lab[0].a - pick[p].lab[0].a, anchor[k].lab[0].b - pick[p].lab[0].b);
+                if (c < cost[next]) cost[next] = c, from[next] = p;
             }
-            std::swap(pick[n], pick[best]);
         }
+        std::vector<Seen> ordered(n);
+        for (std::size_t used = full - 1, k = n; k-- > 0;) {
+            const std::size_t p = from[used];
+            ordered[k] = pick[p];
+            used &= ~(std::size_t{1} << p);
+        }
+        pick = ordered;
     }
 
     const Theme& theme_;
@@ -395,17 +413,31 @@ std::string ColorName(const Rgb& c) { return NameOf(c); }
 
 std::vector<PaletteRow> BallThemePalettes() {
     // The classic theme is the one most players see: twelve colours with
-    // twelve different names, so "the orange one" is never in doubt.
-    const std::vector<std::string> classic = {"red", "orange", "yellow", "lime", "dark green", "cyan",
-                                              "blue", "purple", "magenta", "pink", "brown", "grey"};
+    // twelve different names, so "the orange one" is never in doubt. In
+    // index order, each the name nearest the colour the index has stood for
+    // since the first tables (green, violet, red, light cyan, pink, teal,
+    // orange, mint, steel blue, sky blue, tan, brick), so a level keeps
+    // its look.
+    const std::vector<std::string> classic = {"lime",   "purple",  "red",  "cyan", "pink",   "dark green",
+                                              "orange", "magenta", "blue", "grey", "yellow", "brown"};
     const std::vector<Theme> themes = {
         // classic: strong colours and a grey; no pale tints
-        {7001, 1, [](double, double s, double, double L) { return s >= 0.5 || (s <= 0.1 && L >= 45 && L <= 70); }, classic},
-        {7002, 2, [](double, double s, double, double L) { return L >= 65 && s >= 0.15 && s <= 0.65; }, {}},  // pastel
-        {7003, 3, [](double, double s, double v, double) { return s >= 0.7 && v >= 0.85; }, {}},             // neon
-        {7004, 4, [](double, double s, double v, double) { return s >= 0.5 && v >= 0.5 && v <= 0.85; }, {}},  // jewel
-        {7005, 5, [](double, double s, double, double L) { return L >= 55 && L <= 88 && s >= 0.35; }, {}},   // candy
-        {7006, 6, [](double h, double s, double v, double) { return v >= 0.6 && s <= 0.75 && (h <= 75 || h >= 150); }, {}},  // sunset and sea
+        {7001, 1, [](double, double s, double, double L) { return s >= 0.5 || (s <= 0.1 && L >= 45 && L <= 70); }, classic, {}},
+        // pastel
+        {7002, 2, [](double, double s, double, double L) { return L >= 65 && s >= 0.15 && s <= 0.65; }, {},
+         {"#5aff5a", "#e178ff", "#e18778", "#96ffff", "#ffffd2", "#78a5b4", "#a5a53c", "#a5d2ff", "#f0c3c3", "#69c396", "#a5d278", "#ff69b4"}},
+        // neon
+        {7003, 3, [](double, double s, double v, double) { return s >= 0.7 && v >= 0.85; }, {},
+         {"#00ff00", "#e14bff", "#e10000", "#00e1e1", "#f06900", "#00e1a5", "#3cd2ff", "#ff4b69", "#e15a3c", "#2de169", "#e1a500", "#4bffe1"}},
+        // jewel
+        {7004, 4, [](double, double s, double v, double) { return s >= 0.5 && v >= 0.5 && v <= 0.85; }, {},
+         {"#87b400", "#6987d2", "#873c00", "#69d2d2", "#d26978", "#788700", "#00d296", "#69b4d2", "#96694b", "#d29669", "#3ca596", "#d2d200"}},
+        // candy
+        {7005, 5, [](double, double s, double, double L) { return L >= 55 && L <= 88 && s >= 0.35; }, {},
+         {"#00ff00", "#c35aff", "#a58769", "#96e1f0", "#009696", "#ff4b00", "#ffa5a5", "#a5b4ff", "#69f0d2", "#f069b4", "#d2b469", "#5a961e"}},
+        // sunset and sea
+        {7006, 6, [](double h, double s, double v, double) { return v >= 0.6 && s <= 0.75 && (h <= 75 || h >= 150); }, {},
+         {"#ff4bff", "#d2ff4b", "#a5692d", "#e1d2d2", "#2da587", "#7887a5", "#c3a53c", "#96e1ff", "#3ce196", "#f05a78", "#d2a5c3", "#ffffe1"}},
     };
     const std::vector<Seen> wall = Wallpapers();
     std::vector<PaletteRow> rows;
