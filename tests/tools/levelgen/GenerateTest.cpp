@@ -200,7 +200,8 @@ TEST(LevelGenVerify, HoldsPalettesToTheirFloors) {
         {"a colour that passes for a hidden layer", [&](auto& p) { colors(p, 7002)[0] = "#2e1d6a"; }, "BottleColorData 7002: colours too close"},
         // 16 apart is enough for a theme but not for the classic one.
         {"a theme's colours as the classic theme", [&](auto& p) { colors(p, 7001) = colors(p, 7003); }, "BottleColorData 7001: colours too close"},
-        {"two classic colours of one name", [&](auto& p) { colors(p, 7001)[0] = colors(p, 7003)[0]; }, "BottleColorData 7001: two colours called"},
+        {"two classic colours swapped", [&](auto& p) { std::swap(colors(p, 7001)[2], colors(p, 7001)[6]); }, "BottleColorData 7001: colour 2 is orange, not red"},
+        {"two classic colours of one name", [&](auto& p) { colors(p, 7001)[0] = colors(p, 7003)[0]; }, "BottleColorData 7001: colour 0 is yellow, not lime"},
         {"eleven colours", [&](auto& p) { colors(p, 7006).pop_back(); }, "BottleColorData 7006: 11 colours"},
         {"a theme missing", [](auto& p) { p.pop_back(); }, "no palette for ball theme 7006"},
     };

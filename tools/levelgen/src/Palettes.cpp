@@ -411,15 +411,14 @@ PaletteReport Measure(const std::vector<std::string>& colors) {
 
 std::string ColorName(const Rgb& c) { return NameOf(c); }
 
+const std::vector<std::string>& ClassicColorNames() {
+    static const std::vector<std::string> names = {"lime",   "purple",  "red",  "cyan", "pink",   "dark green",
+                                                   "orange", "magenta", "blue", "grey", "yellow", "brown"};
+    return names;
+}
+
 std::vector<PaletteRow> BallThemePalettes() {
-    // The classic theme is the one most players see: twelve colours with
-    // twelve different names, so "the orange one" is never in doubt. In
-    // index order, each the name nearest the colour the index has stood for
-    // since the first tables (green, violet, red, light cyan, pink, teal,
-    // orange, mint, steel blue, sky blue, tan, brick), so a level keeps
-    // its look.
-    const std::vector<std::string> classic = {"lime",   "purple",  "red",  "cyan", "pink",   "dark green",
-                                              "orange", "magenta", "blue", "grey", "yellow", "brown"};
+    const std::vector<std::string>& classic = ClassicColorNames();
     const std::vector<Theme> themes = {
         // classic: strong colours and a grey; no pale tints
         {7001, 1, [](double, double s, double, double L) { return s >= 0.5 || (s <= 0.1 && L >= 45 && L <= 70); }, classic, {}},

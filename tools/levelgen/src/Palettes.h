@@ -40,6 +40,13 @@ struct PaletteReport {
 // The everyday name a player would give the colour ("orange", "sky blue").
 std::string ColorName(const Rgb& c);
 
+// The classic theme (7001) is the one most players see: twelve colours
+// with twelve different names, so "the orange one" is never in doubt. In
+// index order, each the name nearest the colour the index has stood for
+// since the first tables (green, violet, red, light cyan, pink, teal,
+// orange, mint, steel blue, sky blue, tan, brick), so a level keeps its look.
+const std::vector<std::string>& ClassicColorNames();
+
 PaletteReport Measure(const std::vector<std::string>& colors);
 
 // One palette per ball theme 7001..7006, 12 colours each, chosen from an

@@ -239,10 +239,10 @@ void CheckPalettes(Checker& c, const std::vector<PaletteRow>& rows) {
             // are the ones most players see.
             const double floor = p.Id == 7001 ? 18 : 15;
             if (m.normal < floor || std::min(m.deutan, m.protan) < 8 || m.wallpaper < 30) c.Error(at, std::string("colours too close: ") + line);
-            if (p.Id == 7001) {
-                std::set<std::string> names;
-                for (const std::string& color : p.Colors)
-                    if (!names.insert(ColorName(ParseHtmlColor(color))).second) c.Error(at, "two colours called " + ColorName(ParseHtmlColor(color)));
+            // Level rows name indexes: a classic index keeps its colour's name.
+            for (std::size_t i = 0; p.Id == 7001 && i < ClassicColorNames().size(); ++i) {
+                const std::string name = ColorName(ParseHtmlColor(p.Colors[i]));
+                if (name != ClassicColorNames()[i]) c.Error(at, "colour " + std::to_string(i) + " is " + name + ", not " + ClassicColorNames()[i]);
             }
         } catch (const std::exception& e) {
             c.Error(at, e.what());
