@@ -333,13 +333,13 @@ private:
             for (int pass = 0; pass < 4; ++pass) {
                 bool moved = false;
                 for (std::size_t k = 0; k < pick.size(); ++k) {
-                    int group = 0;
-                    if (Named()) Fits(pick[k].rgb, pick[k], group);
                     double current = Crowding(pick[k], pick, k);
                     for (int dr = -1; dr <= 1; ++dr)
                         for (int dg = -1; dg <= 1; ++dg)
                             for (int db = -1; db <= 1; ++db) {
-                                const Rgb& o = pick[k].rgb;
+                                // From where the pick is now: it may walk on
+                                // within one sweep.
+                                const Rgb o = pick[k].rgb;
                                 Seen c;
                                 int g = 0;
                                 if (!Fits({o.r + dr * step, o.g + dg * step, o.b + db * step}, c, g)) continue;
