@@ -234,7 +234,7 @@ TEST(LevelGenGenerate, SameSeedSameTablesWhateverTheThreads) {
     EXPECT_EQ(TablesHash(one), TablesHash(three));
     // Pins the generator: a change here changes the shipped tables, which
     // then need writing again (docs/levels.md).
-    EXPECT_EQ(TablesHash(one), 0x9932cb6e084f3598ull);
+    EXPECT_EQ(TablesHash(one), 0x12df01ffa9ba3a53ull);
 
     ASSERT_EQ(one.levels.size(), 24u);
     EXPECT_EQ(one.levels[0].LevelInfo.size(), 2u);

@@ -1,7 +1,6 @@
 #include "Palettes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -175,12 +174,11 @@ struct Theme {
     int wave;
     // The theme's look, on HSV (h 0..360, s and v 0..1) and CIELAB lightness.
     std::function<bool(double h, double s, double v, double L)> look;
-    // Names the colours must take, one each, in no order; empty for a theme
-    // whose character is its look alone.
+    // Level rows name indexes, so each index keeps its colour: either the
+    // name each index must take, or else the colour each has stood for since
+    // the first tables (its anchor), which the new one stays near. A level
+    // keeps its look, only clearer.
     std::vector<std::string> names;
-    // The colour each index has stood for since the first tables. Level rows
-    // name indexes, so the new colours are matched to these: a level keeps
-    // its look, only clearer.
     std::vector<std::string> anchors;
 };
 
@@ -195,19 +193,23 @@ public:
     Chooser(const Theme& theme, const std::vector<Seen>& wall) : theme_(theme), wall_(wall) {}
 
     std::vector<std::string> Run() {
-        // Candidates: the sRGB grid in steps of 15, then each pick is refined
-        // to the unit. Names bind a pick to its group of candidates.
-        std::vector<std::vector<Seen>> groups(std::max<std::size_t>(1, theme_.names.size()));
+        // Candidates: the sRGB grid in steps of 15, each in the group of
+        // every index it may serve; then each pick is refined to the unit.
+        if ((Named() ? theme_.names.size() : theme_.anchors.size()) != kCount)
+            throw std::logic_error("theme " + std::to_string(theme_.id) + ": one name or anchor per colour needed");
+        for (const std::string& a : theme_.anchors) anchors_.push_back(See(ParseHtmlColor(a)));
+        std::vector<std::vector<Seen>> groups(kCount);
         for (int r = 0; r <= 255; r += 15)
             for (int g = 0; g <= 255; g += 15)
                 for (int b = 0; b <= 255; b += 15) {
                     Seen seen;
-                    int group = 0;
-                    if (Fits({double(r), double(g), double(b)}, seen, group)) groups[static_cast<std::size_t>(group)].push_back(seen);
+                    unsigned slots = 0;
+                    if (!Fits({double(r), double(g), double(b)}, seen, slots)) continue;
+                    for (std::size_t k = 0; k < kCount; ++k)
+                        if (slots & (1u << k)) groups[k].push_back(seen);
                 }
         for (std::size_t i = 0; i < groups.size(); ++i)
-            if (groups[i].size() < (Named() ? 1u : std::size_t{kCount}))
-                throw std::logic_error("theme " + std::to_string(theme_.id) + ": too few candidates" + (Named() ? " for " + theme_.names[i] : ""));
+            if (groups[i].empty()) throw std::logic_error("theme " + std::to_string(theme_.id) + ": no candidate for colour " + std::to_string(i));
         std::vector<Seen> best;
         double bestMin = -1;
         // A few starts, each improved to a local optimum; the best stays.
@@ -218,7 +220,6 @@ public:
             const double m = Smallest(pick);
             if (m > bestMin + 1e-9) bestMin = m, best = pick;
         }
-        Order(best);
         std::vector<std::string> out;
         for (const Seen& s : best) out.push_back(Html(s.rgb));
         return out;
@@ -227,54 +228,40 @@ public:
 private:
     static constexpr int kCount = 12;
     static constexpr double kSoftness = 1.5;
+    // How far (CIEDE2000) a colour may move from its anchor: far enough to
+    // make room, near enough that it is still the same colour to a player.
+    static constexpr double kTether = 20;
 
     bool Named() const { return !theme_.names.empty(); }
-    std::size_t GroupOf(std::size_t slot) const { return Named() ? slot : 0; }
 
-    // The theme's look, the name, and far from every hidden-layer colour so
-    // a liquid never passes for a hidden layer.
-    bool Fits(const Rgb& c, Seen& seen, int& group) const {
+    // The theme's look, the indexes the colour may serve (by name or by
+    // anchor), and far from every hidden-layer colour so a liquid never
+    // passes for a hidden layer.
+    bool Fits(const Rgb& c, Seen& seen, unsigned& slots) const {
         if (c.r < 0 || c.g < 0 || c.b < 0 || c.r > 255 || c.g > 255 || c.b > 255) return false;
         double h, s, v;
         Hsv(c, h, s, v);
         seen = See(c);
         if (!theme_.look(h, s, v, seen.lab[0].L)) return false;
-        group = 0;
+        slots = 0;
         if (Named()) {
             const std::string name = NameOf(c);
             const auto it = std::find(theme_.names.begin(), theme_.names.end(), name);
-            if (it == theme_.names.end()) return false;
-            group = static_cast<int>(it - theme_.names.begin());
+            if (it != theme_.names.end()) slots = 1u << (it - theme_.names.begin());
+        } else {
+            for (std::size_t k = 0; k < anchors_.size(); ++k)
+                if (Apart(seen, anchors_[k], 0) <= kTether) slots |= 1u << k;
         }
+        if (!slots) return false;
         for (const Seen& x : wall_)
             if (AnyVision(seen, x) < 30) return false;
         return true;
     }
 
-    // Farthest-first, from the start-th most chromatic candidate (a named
-    // theme takes its groups in turn, from their start-th candidate).
-    std::vector<Seen> Start(const std::vector<std::vector<Seen>>& groups, int start) const {
+    // Each colour from its own candidates, the start-th sixth along.
+    static std::vector<Seen> Start(const std::vector<std::vector<Seen>>& groups, int start) {
         std::vector<Seen> pick;
-        if (Named()) {
-            for (const auto& g : groups) pick.push_back(g[static_cast<std::size_t>(start) * g.size() / 6]);
-            return pick;
-        }
-        const auto& pool = groups[0];
-        std::vector<std::size_t> byChroma(pool.size());
-        for (std::size_t i = 0; i < pool.size(); ++i) byChroma[i] = i;
-        auto chroma = [&](std::size_t i) { return std::hypot(pool[i].lab[0].a, pool[i].lab[0].b); };
-        std::stable_sort(byChroma.begin(), byChroma.end(), [&](std::size_t x, std::size_t y) { return chroma(x) > chroma(y); });
-        pick.push_back(pool[byChroma[static_cast<std::size_t>(start) * pool.size() / 12]]);
-        while (pick.size() < kCount) {
-            std::size_t best = 0;
-            double bestD = -1;
-            for (std::size_t i = 0; i < pool.size(); ++i) {
-                double d = 1e9;
-                for (const Seen& p : pick) d = std::min(d, Score(pool[i], p));
-                if (d > bestD) bestD = d, best = i;
-            }
-            pick.push_back(pool[best]);
-        }
+        for (const auto& g : groups) pick.push_back(g[static_cast<std::size_t>(start) * g.size() / 6]);
         return pick;
     }
 
@@ -308,8 +295,8 @@ private:
         for (int pass = 0; pass < 30; ++pass) {
             bool moved = false;
             for (std::size_t k = 0; k < pick.size(); ++k) {
-                const auto& pool = groups[GroupOf(k)];
-                const auto& s = score[GroupOf(k)];
+                const auto& pool = groups[k];
+                const auto& s = score[k];
                 double current = Crowding(pick[k], pick, k);
                 std::size_t best = pool.size();
                 for (std::size_t c = 0; c < pool.size(); ++c) {
@@ -341,9 +328,8 @@ private:
                                 // within one sweep.
                                 const Rgb o = pick[k].rgb;
                                 Seen c;
-                                int g = 0;
-                                if (!Fits({o.r + dr * step, o.g + dg * step, o.b + db * step}, c, g)) continue;
-                                if (Named() && static_cast<std::size_t>(g) != k) continue;
+                                unsigned slots = 0;
+                                if (!Fits({o.r + dr * step, o.g + dg * step, o.b + db * step}, c, slots) || !(slots & (1u << k))) continue;
                                 const double e = Crowding(c, pick, k);
                                 if (e < current - 1e-12) current = e, pick[k] = c, moved = true;
                             }
@@ -353,42 +339,9 @@ private:
         }
     }
 
-    // A named theme's picks are in the order of its names. Otherwise each
-    // anchor takes the pick nearest it in hue and chroma (CIELAB a, b; the
-    // hue is what a player remembers): the assignment with the smallest sum,
-    // over every subset of anchors already served (2^12 states).
-    void Order(std::vector<Seen>& pick) const {
-        if (Named()) return;
-        const std::size_t n = pick.size();
-        std::vector<Seen> anchor;
-        for (const std::string& a : theme_.anchors) anchor.push_back(See(ParseHtmlColor(a)));
-        if (anchor.size() != n) throw std::logic_error("theme " + std::to_string(theme_.id) + ": one anchor per colour needed");
-        const std::size_t full = std::size_t{1} << n;
-        std::vector<double> cost(full, 1e18);
-        std::vector<std::size_t> from(full, 0);
-        cost[0] = 0;
-        for (std::size_t used = 0; used < full; ++used) {
-            if (cost[used] >= 1e18) continue;
-            const std::size_t k = static_cast<std::size_t>(std::popcount(used));  // the next anchor
-            if (k == n) continue;
-            for (std::size_t p = 0; p < n; ++p) {
-                if (used & (std::size_t{1} << p)) continue;
-                const std::size_t next = used | (std::size_t{1} << p);
-                const double c = cost[used] + std::hypot(anchor[k].lab[0].a - pick[p].lab[0].a, anchor[k].lab[0].b - pick[p].lab[0].b);
-                if (c < cost[next]) cost[next] = c, from[next] = p;
-            }
-        }
-        std::vector<Seen> ordered(n);
-        for (std::size_t used = full - 1, k = n; k-- > 0;) {
-            const std::size_t p = from[used];
-            ordered[k] = pick[p];
-            used &= ~(std::size_t{1} << p);
-        }
-        pick = ordered;
-    }
-
     const Theme& theme_;
     const std::vector<Seen>& wall_;
+    std::vector<Seen> anchors_;
 };
 
 }  // namespace
