@@ -52,7 +52,7 @@ void Window_Praise::BtnStar(int n) {
 }
 
 void Window_Praise::BtnLove() {
-    if (!isOpen || stars_ == 0) return;  // nothing rated yet: the stars are the question
+    if (!isOpen) return;
     if (stars_ == kStars) {
         if (Client::Inst) {
             Client::Inst->Vask->Review();
@@ -66,18 +66,20 @@ void Window_Praise::BtnLove() {
 }
 
 void Window_Praise::BtnLater() {
-    if (!isOpen) return;
-    const bool rated = Client::Inst && Client::Inst->Player && Client::Inst->Player->HasPraise();
-    GameClient::LogEvent::Feedback_Rate.Report({std::string("result"), std::string(rated ? "good" : "later")});
-    Close();
+    if (isOpen) Close();
 }
 
 void Window_Praise::OnClose() {
+    // Later, the close button and five stars report here; a lower rating is
+    // reported by the feedback form it leads to.
     auto done = std::move(onDone_);
     onDone_ = {};
     if (toFeedback_) {
         toFeedback_ = false;
         Manager().ShowWindow(ToInt(WindowEnum::Feedback));
+    } else {
+        const bool rated = Client::Inst && Client::Inst->Player && Client::Inst->Player->HasPraise();
+        GameClient::LogEvent::Feedback_Rate.Report({std::string("result"), std::string(rated ? "good" : "later")});
     }
     if (done) done();
 }
