@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Usage: settings_persist.sh PATH/TO/tovalen-pour PATH/TO/tovalen-save
-# The settings switches as a player uses them, headless: the gear opens the
+# The settings switches as a player uses them, headless (and the music
+# starting during the start-up): the gear opens the
 # settings, music and sound are switched off, the game quits. The next start
 # reads both muted back (preference store, mixer, switches), the save still
 # holds the configuration's switches, and the colour-symbol switch comes back
@@ -37,6 +38,10 @@ tap-node $gear
 wait 1
 SCRIPT
 "$app" --headless --data-dir "$data" --script "$work/switch.txt" >"$work/run1.log" 2>&1 || fail "switching run: status $?"
+# The first track starts with the resources, under the start window's bar.
+music=$(grep -n -m1 '^\[AudioManager\] music ' "$work/run1.log" | cut -d: -f1)
+ready=$(grep -n -m1 'client ready' "$work/run1.log" | cut -d: -f1)
+[[ -n $music && -n $ready && $music -lt $ready ]] || fail "switching run: no music before the client was ready"
 
 "$app" --headless --data-dir "$data" --script "$work/look.txt" --ui-dump "$work/ui.json" >"$work/run2.log" 2>&1 ||
   fail "second run: status $?"

@@ -1,13 +1,14 @@
 // The settings window and the windows it leads to over the booted game (the
 // program in-process, headless): the vibration and colour-symbol switches,
-// the rating prompt's routes, the feedback codes and the restart of the
-// levels. Music and sound across a restart: tests/app/settings_persist.sh.
+// the rating prompt's routes, the feedback codes, the restart of the levels
+// and the quit box of special levels. Music and sound across a restart: tests/app/settings_persist.sh.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Level/ModLevel.h"
 #include "Client/Modules/Player/ModPlayer.h"
 #include "Game/Fluid.h"
@@ -17,6 +18,7 @@
 #include "Runner.h"
 #include "TestSupport.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_CommonTip/Window_CommonTip.h"
 #include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_Praise/Window_Praise.h"
 #include "UI/Windows/Window_Setting/Window_Setting.h"
@@ -207,6 +209,23 @@ TEST_F(SettingWindowsTest, ResetPlaysFromLevelOneAgainAndClosesTheSettings) {
     EXPECT_EQ(saved->At("WinCount")->OptInt(-1), 0);
     auto* game = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
     EXPECT_EQ(game->props.txtLevel, "LEVEL 1");
+}
+
+TEST_F(SettingWindowsTest, QuitAsksBeforeLeavingTheSpecialLevel) {
+    int quits = 0;
+    GameClient::Links().QuitSpecialLevel = [&] { ++quits; };
+    auto* game = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
+    for (const char* answer : {"BtnNo", "BtnYes"}) {
+        game->BtnQuit();
+        runner->RunSeconds(0.5);
+        ASSERT_TRUE(IsOpen(WindowEnum::CommonTip));
+        auto* tip = runner->GetUi().GetWindow<Window_CommonTip>(ToInt(WindowEnum::CommonTip));
+        EXPECT_EQ(tip->props.txtInfo, "Are you sure you want to exit the special level?");
+        Tap(std::string("Window_CommonTip/Content/Bottom/") + answer);
+        EXPECT_FALSE(IsOpen(WindowEnum::CommonTip));
+    }
+    EXPECT_EQ(quits, 1) << "only yes leaves";
+    GameClient::Links().QuitSpecialLevel = nullptr;
 }
 
 }  // namespace
