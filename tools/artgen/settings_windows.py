@@ -11,9 +11,10 @@ from flow_windows import (GREEN, GREEN_EDGE, GOLD, PURPLE, PURPLE_EDGE, add, box
 GREY, GREY_EDGE = "#6E6A86", "#423F57"
 
 
-def pill_label(t, fs=48):
-    # Named "Label..." so that it is put into the player's language.
-    return label("LabelText", (0, 4), (520, 100), t, fs, "#FFFFFF", "Title", True)
+def pill_label(t, fs=48, width=520):
+    # Named "Label..." so that it is put into the player's language; longer
+    # translations wrap inside the pill rather than run past it.
+    return label("LabelText", (0, 4), (width, 100), t, fs, "#FFFFFF", "Title", True, wrap=True)
 
 
 def switch_row(name, y, caption):
@@ -25,16 +26,16 @@ def switch_row(name, y, caption):
             box("Knob", (knob_x, 0), (66, 66), "#FFFFFF", 33)], active=active)
     return node(name, (0, y), (780, 100), None, [
         box("Row", None, (780, 100), "#3A3170", 30),
-        label("Label" + name, (-110, 0), (520, 90), caption, 44, "#FFFFFF", "Title", True, hAlign="Left"),
+        label("Label" + name, (-175, 0), (390, 90), caption, 38, "#FFFFFF", "Title", True, hAlign="Left"),
         node("BtnSwitch", (270, 0), (200, 90), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
                                                  "raycastTarget": True}], [
             track("On", GREEN, 45, True), track("Off", GREY, -45, False)]),
-        label("State", (110, 0), (120, 90), "On", 36, "#CFC8F5", "Body", False),
+        label("State", (92, 0), (140, 90), "On", 30, "#CFC8F5", "Body", False, hAlign="Right"),
     ])
 
 
 def small_pill(name, pos, caption, face=PURPLE, edge=PURPLE_EDGE, active=True):
-    return pill(name, pos, (380, 110), face, edge, [pill_label(caption, 40)], active)
+    return pill(name, pos, (380, 110), face, edge, [pill_label(caption, 38, 350)], active)
 
 
 def setting():
@@ -48,20 +49,20 @@ def setting():
         node("Achieve", (0, -40), (780, 10), None, active=False),
         small_pill("BtnReset", (-200, -155), "Restart levels", GREEN, GREEN_EDGE),
         small_pill("BtnShop", (200, -155), "Shop"),
-        small_pill("BtnNoAds", (-200, -285), "No ads"),
+        small_pill("BtnNoAds", (-200, -285), "Remove Ads"),
         small_pill("BtnRestore", (200, -285), "Restore"),
         small_pill("BtnLeaderboard", (-200, -415), "Leaderboard"),
-        small_pill("BtnContact", (200, -415), "Contact us"),
-        small_pill("BtnStageTask", (0, -415), "Daily challenge", active=False),
-        node("Links", (0, -505), (780, 60), None, [
-            node("BtnTerms", (-200, 0), (360, 60), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
+        small_pill("BtnContact", (200, -415), "Contact Us"),
+        small_pill("BtnStageTask", (0, -415), "Daily Challenge", active=False),
+        node("Links", (0, -508), (780, 76), None, [
+            node("BtnTerms", (-200, 0), (360, 76), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
                                                      "raycastTarget": True}],
-                 [label("LabelTerms", None, (360, 60), "Terms of Service", 34, "#9FD2FF")]),
-            node("BtnPrivacy", (200, 0), (360, 60), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
+                 [label("LabelTerms", None, (360, 76), "Terms of Service", 30, "#9FD2FF", wrap=True)]),
+            node("BtnPrivacy", (200, 0), (360, 76), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
                                                       "raycastTarget": True}],
-                 [label("LabelPrivacy", None, (360, 60), "Privacy Policy", 34, "#9FD2FF")]),
+                 [label("LabelPrivacy", None, (360, 76), "Privacy Policy", 30, "#9FD2FF", wrap=True)]),
         ]),
-        label("Version", (0, -565), (600, 50), "v1.0(1)", 30, "#8F88B8"))
+        label("Version", (0, -570), (600, 44), "v1.0(1)", 30, "#8F88B8"))
     save("Window_Setting", root)
 
 
