@@ -145,7 +145,7 @@ void Window_Setting::PlaceButtons() {
     }
 }
 
-void Window_Setting::Pulse(const std::string& row) {
+void Window_Setting::Pulse(const std::string& row, bool on) {
     Engine::Node* node = Flow::Part(*this, "Content/" + row + "/BtnSwitch");
     if (!node) return;
     auto& tweens = Manager().Tweens();
@@ -155,11 +155,17 @@ void Window_Setting::Pulse(const std::string& row) {
         .OnComplete([&tweens, scene = &GetScene(), h = node->Handle()] {
             Engine::DoScale(tweens, *scene, h, 1.0f, 0.08).SetEase(Engine::Ease::InSine).SetUnscaledTime();
         });
+    // The knob of the track now shown slides over from the other side.
+    if (Engine::Node* knob = Flow::Part(*this, "Content/" + row + "/BtnSwitch/" + (on ? "On" : "Off") + "/Knob")) {
+        const Engine::Vec2 home{on ? kKnobTravel : -kKnobTravel, 0};
+        knob->SetAnchoredPosition({-home.x, 0});
+        Engine::DoMove(tweens, GetScene(), knob->Handle(), home, 0.16).SetEase(Engine::Ease::OutSine).SetUnscaledTime();
+    }
 }
 
 void Window_Setting::Flipped(const char* row, const std::string& name, bool on) {
     Refresh();
-    Pulse(row);
+    Pulse(row, on);
     Client::Log("[Window_Setting] " + name + (on ? " on" : " off"));
 }
 

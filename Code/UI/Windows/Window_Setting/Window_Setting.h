@@ -61,8 +61,10 @@ private:
     void PlaceButtons();
     // The button grid below the switches, in canvas units.
     static constexpr float kGridTop = -155, kGridRow = 130, kGridColumn = 200;
-    // A short pop of the switch that was flipped.
-    void Pulse(const std::string& row);
+    // The knob's distance from the track's centre (the layout's 45).
+    static constexpr float kKnobTravel = 45;
+    // A short pop of the switch that was flipped, its knob sliding across.
+    void Pulse(const std::string& row, bool on);
     // After a switch flipped: show it at once, pop it, report its new state.
     void Flipped(const char* row, const std::string& name, bool on);
 };
