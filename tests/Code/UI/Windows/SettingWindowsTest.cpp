@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Game/Tube.h"
 #include "BootedGame.h"
 #include "Runner.h"
+#include "Tovalen/Plugin/Security/ArchiveSeal.h"
 #include "TestSupport.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_CommonTip/Window_CommonTip.h"
@@ -59,6 +61,15 @@ protected:
             if (all) found.push_back(lines[i]);
         }
         return found;
+    }
+    // The ladder as the archive on disk holds it, as the next start reads it.
+    static Plugin::Json::JObjectPtr SavedLevel() {
+        std::ifstream in(scratch->Path() / "data" / "AllModInfo", std::ios::binary);
+        const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto opened = Plugin::Security::ArchiveSeal::DefaultOpen(stored);
+        if (!opened.text) return nullptr;
+        const auto file = Plugin::Json::JObject::OptParse(*opened.text, nullptr);
+        return file ? file->At("ModLevel")->OptObject() : nullptr;
     }
     void OpenPraise() {
         Msg_Window_Praise msg;
@@ -188,7 +199,10 @@ TEST_F(SettingWindowsTest, ResetPlaysFromLevelOneAgainAndClosesTheSettings) {
     level.NowLevel = 7;
     level.UnlockedLevel = 7;
     level.WinCount = 6;
-    level.SaveInfo(false);
+    level.SaveInfo(true);
+    runner->RunSeconds(2);  // past the write delay
+    ASSERT_NE(SavedLevel(), nullptr);
+    ASSERT_EQ(SavedLevel()->At("UnlockedLevel")->OptInt(0), 7);
     Tap("Window_Game/Content/Bottom/BtnSetting");
     Tap("Window_Setting/Content/BtnReset");
     ASSERT_TRUE(IsOpen(WindowEnum::Reset));
@@ -204,7 +218,8 @@ TEST_F(SettingWindowsTest, ResetPlaysFromLevelOneAgainAndClosesTheSettings) {
     EXPECT_FALSE(IsOpen(WindowEnum::Setting));
     EXPECT_EQ(level.NowLevel, 1);
     EXPECT_EQ(level.UnlockedLevel, 1);
-    const auto saved = runner->GetClient().AllModInfo->At("ModLevel");
+    const auto saved = SavedLevel();
+    ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->At("UnlockedLevel")->OptInt(0), 1);
     EXPECT_EQ(saved->At("WinCount")->OptInt(-1), 0);
     auto* game = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
