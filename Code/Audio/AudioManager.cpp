@@ -1,5 +1,8 @@
 #include "Audio/AudioManager.h"
 
+#include <cstdio>
+#include <string>
+
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Core/Random.h"
 #include "Tovalen/Engine/Scene/Scene.h"
@@ -42,7 +45,16 @@ AudioManager::AudioManager(Engine::Node& node, AudioServices services, const Aud
       SfxPlayer(services.audio, services.assets, services.prefs, def.sfx),
       VoicePlayer(services.audio, services.assets, services.prefs, def.voice),
       MusicList(def.musicList),
-      services_(std::move(services)) {}
+      services_(std::move(services)) {
+    // What the mixer took from the stored volumes, so a start can be checked.
+    auto vol = [this](Engine::Audio::AudioSource source) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(services_.audio.Volume(source)));
+        return std::string(text);
+    };
+    Plugin::Util::LogInfo("[AudioManager] mixer volumes: music " + vol(MusicPlayer.Def().source) + ", effects " +
+                          vol(SfxPlayer.Def().source) + ", voice " + vol(VoicePlayer.Def().source));
+}
 
 bool AudioManager::IsMute() const { return MusicPlayer.IsMute() && SfxPlayer.IsMute() && VoicePlayer.IsMute(); }
 

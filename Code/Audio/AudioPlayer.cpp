@@ -6,17 +6,21 @@
 
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Plugin/Security/IPrefsStore.h"
+#include "Tovalen/Plugin/Util/Log.h"
 
 namespace Tovalen::Audio {
 namespace {
 
-// A stored volume that is not a number in 0..1 counts as never stored.
-std::optional<float> ParseVolume(const std::optional<std::string>& text) {
+// A stored volume that is not a number in 0..1 counts as never stored (and says so).
+std::optional<float> ParseVolume(const std::string& key, const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     float v = 0;
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-    if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(v) || v < 0 || v > 1)
+    if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(v) || v < 0 || v > 1) {
+        Plugin::Util::LogWarning("[AudioPlayer] stored volume " + key + " = \"" + *text +
+                                 "\" is not a number in 0..1; using the default");
         return std::nullopt;
+    }
     return v;
 }
 
@@ -25,7 +29,7 @@ std::optional<float> ParseVolume(const std::optional<std::string>& text) {
 AudioPlayer::AudioPlayer(Engine::Audio::IAudio& audio, Engine::Assets& assets, Plugin::Security::IPrefsStore& prefs,
                          AudioPlayerDef def)
     : audio_(audio), assets_(assets), prefs_(prefs), def_(std::move(def)) {
-    vol_ = ParseVolume(prefs_.GetString(def_.saveKey)).value_or(def_.defalutVol);
+    vol_ = ParseVolume(def_.saveKey, prefs_.GetString(def_.saveKey)).value_or(def_.defalutVol);
     audio_.SetVolume(def_.source, vol_ > 0 ? vol_ : 0.0f);
 }
 

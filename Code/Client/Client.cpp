@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Audio/AudioManager.h"
 #include "Client/ResourceDefine.h"
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Plugin/Util/ForEachAsync.h"
@@ -158,7 +159,7 @@ void Client::InitResource(Callback onDone, ProgressFn onProgress) {
 
 Routine Client::ResourceStage(Client& self, Callback onDone, ProgressFn onProgress) {
     Log("[Client] Load Resource Start");
-    // A random music track starts here once the audio module is in the roster.
+    if (auto* audio = Audio::AudioManager::Instance()) audio->PlayRandomMusic();
     co_await NextFrame{};
     self.app_.SetMultiTouch(false);
     co_await NextFrame{};

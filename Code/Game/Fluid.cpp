@@ -188,6 +188,8 @@ void Fluid::UpdateAngleHeight() {
 void Fluid::Update(float dt) {
     if (material_) {
         if (env_.gameTime) material_->SetFloat("_Time", static_cast<float>(env_.gameTime()));
+        // The settings switch turns the symbols on and off under a board in play.
+        material_->SetFloat("_SymbolMode", env_.colorSymbols && env_.colorSymbols() ? 1.0f : 0.0f);
         if (use3D && wobbleStrength > 0.001f) {
             wobbleStrength = std::max(0.0f, wobbleStrength - 0.6f * dt);
             material_->SetFloat("_WobbleStrength", wobbleStrength);

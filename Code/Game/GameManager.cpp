@@ -126,7 +126,15 @@ void GameManager::FillContext() {
     ctx_.assets = def_.assets;
     ctx_.tweens = def_.tweens;
     ctx_.gameTime = def_.gameTime;
-    ctx_.colorSymbols = def_.colorSymbols;
+    // Unset: the player's settings (the colour-symbols switch, vibration).
+    ctx_.colorSymbols = def_.colorSymbols ? def_.colorSymbols : [] {
+        const auto* client = GameClient::Client::Inst;
+        return client && client->Config && client->Config->IsColorSymbolsOn();
+    };
+    ctx_.vibrate = [](int duration, int amplitude) {
+        auto* client = GameClient::Client::Inst;
+        if (client && client->Player) client->Player->Vibration(duration, amplitude);
+    };
     auto* game = Game();
     const int theme = def_.currentBallTheme ? def_.currentBallTheme() : 7001;
     int paletteSize = 12;

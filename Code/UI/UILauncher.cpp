@@ -6,6 +6,7 @@
 #include "Audio/AudioButton.h"
 #include "Client/Client.h"
 #include "Client/Modules/Item/ModItem.h"
+#include "Client/Modules/Player/ModPlayer.h"
 #include "Tovalen/Engine/Scene/Node.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/Components/Component_CommonTip.h"
@@ -31,6 +32,18 @@ void UILauncher::InstallLinks() {
     if (!client || !client->Item) return;
     client->Item->Links.ShowTip = [](const std::string& text) { Component_CommonTip::Show(text); };
     FlowLinks::Install();
+    if (client->Player) {
+        client->Player->Links.OpenPraise = [](std::function<void()> onDone) {
+            Engine::UIManager* ui = Engine::UIManager::Current();
+            if (!ui) {
+                if (onDone) onDone();
+                return;
+            }
+            Msg_Window_Praise msg;
+            msg.OnDone = std::move(onDone);
+            ui->ShowWindow(ToInt(WindowEnum::Praise), &msg);
+        };
+    }
 }
 
 }  // namespace Tovalen::GameUI

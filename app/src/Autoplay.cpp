@@ -234,7 +234,8 @@ bool Autoplay::AnswerWindows() {
                                        WindowEnum::NoAvaliableMoves, WindowEnum::BuyProp,       WindowEnum::GameWin,
                                        WindowEnum::Reward,        WindowEnum::DailyReward,      WindowEnum::StageTaskIntro,
                                        WindowEnum::StarTournamentTip, WindowEnum::RemoveAds,    WindowEnum::SpecialLevel,
-                                       WindowEnum::CurtainUnlock};
+                                       WindowEnum::CurtainUnlock, WindowEnum::Feedback,         WindowEnum::Praise,
+                                       WindowEnum::Reset,         WindowEnum::Setting};
     for (WindowEnum e : order) {
         const int id = ToInt(e);
         if (!ui.IsOpen(id)) continue;

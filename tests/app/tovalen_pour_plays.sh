@@ -2,7 +2,8 @@
 # Usage: tovalen_pour_plays.sh PATH/TO/tovalen-pour
 # The game as a player meets it, headless: the start window loads with a
 # moving bar, the gameplay screen opens on level 1 with the tutorial hand,
-# and two taps on the tubes win it (the level-complete window opens).
+# and two taps on the tubes win it (the level-complete window opens); the
+# tube the pour completes vibrates.
 app=$1
 source "$(dirname "$0")/harness.sh"
 board=UIRoot/Bottom/Window_Game/Content/Board/Main
@@ -33,4 +34,7 @@ assert any(w in names for w in ("Window_Reward", "Window_GameWin", "Window_GameW
 assert not title["visible"], title
 PY
 grep -q "client ready after \([0-9]\+\) of \1 start-up steps" "$work/run.log" || fail "the client did not finish starting"
+# The pour completed a tube, which vibrates (the desktop SDK logs the call);
+# taps on tubes are not buttons, so that is the only one.
+[[ $(grep -c '"call":"vibrator"' "$work/data/sdk-log.jsonl") == 1 ]] || fail "the completed tube did not vibrate once"
 finish tovalen_pour_plays "$work/run.log"

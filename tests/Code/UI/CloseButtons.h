@@ -40,6 +40,10 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::NoAvaliableMoves:
         case WindowEnum::WinStreakConfirm:
         case WindowEnum::WinStreakConfirm2:
+        case WindowEnum::Setting:
+        case WindowEnum::Reset:
+        case WindowEnum::Praise:
+        case WindowEnum::Feedback:
             return true;
         default:
             return false;

@@ -64,7 +64,7 @@ const RemoteField kRemoteFields[] = {
 };
 
 // The keys of the saved entry besides the server tier's.
-constexpr std::array<std::string_view, 6> kSavedKeys{"LogEnable",     "ShowFPS",   "IsVibrationOn",
+constexpr std::array<std::string_view, 7> kSavedKeys{"LogEnable", "ShowFPS",   "IsVibrationOn", "IsColorSymbolsOn",
                                                      "FixedLanguage", "IAPEnable", "IAAEnable"};
 
 }  // namespace
@@ -85,6 +85,11 @@ ModConfig::ModConfig()
 
 void ModConfig::SetIsVibrationOn(bool on) {
     isVibrationOn = on;
+    SaveInfo(true);
+}
+
+void ModConfig::SetIsColorSymbolsOn(bool on) {
+    isColorSymbolsOn = on;
     SaveInfo(true);
 }
 
@@ -185,6 +190,7 @@ void ModConfig::OnConfigUpdateEvent(const std::string& content) {
 void ModConfig::InitInfo(const JObjectPtr& info, Callback onDone) {
     const JObjectPtr saved = info ? info->At("ModConfig")->OptObject() : JObject::New();
     isVibrationOn = saved->At("IsVibrationOn")->OptBool(isVibrationOn);
+    isColorSymbolsOn = saved->At("IsColorSymbolsOn")->OptBool(isColorSymbolsOn);
     // The asset's build facts win over the saved copies of them, but the
     // saved server values win over the asset's defaults, so what the server
     // last said holds on this start before the SDK answers again.
@@ -206,6 +212,7 @@ JObjectPtr ModConfig::ToJson() {
     json->Set("LogEnable", LogEnable);
     json->Set("ShowFPS", ShowFPS);
     json->Set("IsVibrationOn", isVibrationOn);
+    json->Set("IsColorSymbolsOn", isColorSymbolsOn);
     json->Set("FixedLanguage", FixedLanguage);
     json->Set("IAPEnable", IAPEnable);
     json->Set("IAAEnable", IAAEnable);

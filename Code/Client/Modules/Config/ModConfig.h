@@ -113,6 +113,9 @@ public:
     // The player's vibration switch; setting it saves at once.
     bool IsVibrationOn() const { return isVibrationOn; }
     void SetIsVibrationOn(bool on);
+    // The colour-blind symbols on every liquid layer; setting it saves at once.
+    bool IsColorSymbolsOn() const { return isColorSymbolsOn; }
+    void SetIsColorSymbolsOn(bool on);
 
     // After every native or server update / only native / only server.
     ConfigSignal OnChange;
@@ -143,8 +146,8 @@ public:
     void InitData(Callback onDone) override;
     void InitInfo(const JObjectPtr& info, Callback onDone) override;
     std::string ToName() const override { return "ModConfig"; }
-    // {"LogEnable", "ShowFPS", "IsVibrationOn", "FixedLanguage", "IAPEnable",
-    // "IAAEnable"} with the server tier merged in.
+    // {"LogEnable", "ShowFPS", "IsVibrationOn", "IsColorSymbolsOn",
+    // "FixedLanguage", "IAPEnable", "IAAEnable"} with the server tier merged in.
     JObjectPtr ToJson() override;
 
     // The asset's path.
@@ -154,6 +157,7 @@ private:
     void OnConfigUpdateEvent(const std::string& content);
 
     bool isVibrationOn = true;
+    bool isColorSymbolsOn = false;
     IRemoteConfig* remote_ = nullptr;
 };
 

@@ -41,6 +41,8 @@ struct GameLinks {
     std::function<int32_t()> SpecialLevelNumber;
     std::function<void()> SpecialOnGameWin;
     std::function<void()> AddSpecialGapLevel;
+    // The player leaves a special level from the in-level screen.
+    std::function<void()> QuitSpecialLevel;
 
     // Stage tasks: a water-collecting task is current; start the tasks.
     std::function<bool()> IsWaterTask;

@@ -13,6 +13,7 @@
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Util/Format.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_CommonTip/Window_CommonTip.h"
 #include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
@@ -453,7 +454,18 @@ void Window_Game::ShowPetTip(const std::string& text, float seconds) {
 
 void Window_Game::BtnSetting() { Manager().ShowWindow(ToInt(WindowEnum::Setting)); }
 
-void Window_Game::BtnQuit() { Manager().ShowWindow(ToInt(WindowEnum::CommonTip)); }
+void Window_Game::BtnQuit() {
+    Msg_Window_CommonTip msg;
+    msg.Info = GameClient::KitLocal("Are you sure you want to exit the special level?");
+    msg.OnYes = [] {
+        const auto& links = GameClient::Links();
+        if (links.QuitSpecialLevel)
+            links.QuitSpecialLevel();
+        else
+            Client::Log("[Window_Game] no special-level module: quitting the special level does nothing");
+    };
+    Manager().ShowWindow(ToInt(WindowEnum::CommonTip), &msg);
+}
 
 void Window_Game::BtnShop() { Manager().ShowWindow(ToInt(WindowEnum::Shop)); }
 

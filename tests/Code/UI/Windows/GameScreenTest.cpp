@@ -11,6 +11,7 @@
 #include "Client/Modules/Bag/BagItemInfo.h"
 #include "Game/GameManager.h"
 #include "Tovalen/Engine/Scene/OpacityGroup.h"
+#include "BootedGame.h"
 #include "Runner.h"
 #include "TestSupport.h"
 #include "UI/WindowEnum.h"
@@ -19,24 +20,8 @@
 namespace Tovalen::GameUI {
 namespace {
 
-class GameScreenTest : public testing::Test {
+class GameScreenTest : public Testing::BootedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        scratch = new ::Tovalen::Testing::ScratchDir();
-        App::AppOptions o;
-        o.headless = true;
-        o.driver = Engine::Backend::Sdl::RenderDriver::Software;
-        o.dataDir = (scratch->Path() / "data").string();
-        runner = new App::Runner(o);
-        ASSERT_TRUE(runner->Start());
-        runner->RunSeconds(13);  // the splash time, the gameplay screen, the first entry's interstitial
-    }
-    static void TearDownTestSuite() {
-        delete runner;
-        runner = nullptr;
-        delete scratch;
-        scratch = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(runner, nullptr);
         window = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
@@ -51,8 +36,6 @@ protected:
         runner->GetUi().SendMessage(ToInt(WindowEnum::Game), &msg);
     }
 
-    static inline ::Tovalen::Testing::ScratchDir* scratch = nullptr;
-    static inline App::Runner* runner = nullptr;
     Window_Game* window = nullptr;
     GameClient::ModGame* game = nullptr;
     GameClient::ModLevel* level = nullptr;

@@ -7,3 +7,8 @@ tovalen_test(test_game_screens
 tovalen_test(test_game_screen_play
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameScreenTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
   LIBS tovalen_app Tovalen::Client)
+
+# The settings, restart, rating and feedback windows over the booted game.
+tovalen_test(test_setting_windows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SettingWindowsTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
+  LIBS tovalen_app Tovalen::Client)
