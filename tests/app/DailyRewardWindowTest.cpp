@@ -12,6 +12,8 @@
 #include "Tovalen/Engine/Scene/Text.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/WindowEnum.h"
+#include "UI/Components/Component_AlphaBG.h"
+#include "UI/Windows/Window_CurtainUnlock/Window_CurtainUnlock.h"
 #include "UI/Windows/Window_DailyReward/Window_DailyReward.h"
 
 namespace Tovalen::App {
@@ -72,6 +74,11 @@ protected:
         return shown;
     }
 
+    static bool BackdropShown() {
+        const Engine::Node* panel = GameUI::Component_AlphaBG::Panel();
+        return panel && panel->ActiveInHierarchy();
+    }
+
     Testing::ScratchDir scratch;
     std::unique_ptr<Runner> runner;
 };
@@ -129,6 +136,25 @@ TEST_F(DailyRewardWindowTest, ClosingWithoutAClaimStillTakesTodaysGift) {
     Open().Close();
     runner->RunFrames(60);
     EXPECT_EQ(Coins(), coins + 50);
+}
+
+// The curtain introduction runs on the same program.
+using CurtainUnlockWindowTest = DailyRewardWindowTest;
+
+TEST_F(CurtainUnlockWindowTest, TheWinEffectPlaysUntilATapAnywhereClosesIt) {
+    Boot(R"({"ads": {"interReady": false}})");
+    for (int opening = 0; opening < 2; ++opening) {
+        auto* w = dynamic_cast<GameUI::Window_CurtainUnlock*>(Ui().ShowWindow(ToInt(WindowEnum::CurtainUnlock)));
+        ASSERT_NE(w, nullptr);
+        runner->RunFrames(30);
+        EXPECT_TRUE(w->HasEffect()) << opening;
+        EXPECT_TRUE(BackdropShown()) << opening;
+        w->BtnClose();
+        runner->RunFrames(30);
+        EXPECT_FALSE(w->HasEffect()) << "the effect goes with the window: " << opening;
+        EXPECT_FALSE(Ui().IsOpen(ToInt(WindowEnum::CurtainUnlock))) << opening;
+        EXPECT_FALSE(BackdropShown()) << opening;
+    }
 }
 
 }  // namespace
