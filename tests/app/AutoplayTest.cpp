@@ -106,8 +106,11 @@ TEST_F(AutoplayTest, AFullStarChestOpensDuringTheWinAndLeadsThroughTheMultiplier
         EXPECT_TRUE(Saw(r, w)) << w;
     EXPECT_EQ(client.StarReward->RewardCount, 1);
     EXPECT_LT(client.StarReward->StarCount, GameClient::ModStarReward::RewardStar);
-    // The level's coins and the chest's 100, no multiplier without adverts.
-    EXPECT_EQ(Coins(*runner) - before, 25 + 100);
+    // The level's coins and the chest's 100, no multiplier without adverts;
+    // the level change also opens the daily calendar, whose closing takes
+    // day 1's coins.
+    EXPECT_TRUE(Saw(r, "Window_DailyReward"));
+    EXPECT_EQ(Coins(*runner) - before, 25 + 100 + 50);
 }
 
 TEST_F(AutoplayTest, AnAdvertThatFailsPaysNothingAndTheFlowGoesOn) {

@@ -17,8 +17,10 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::Reward:
         case WindowEnum::CoinClaim:
         case WindowEnum::AwardShow:
+        case WindowEnum::CurtainUnlock:
             return {};
         case WindowEnum::StarRewardBox:
+        case WindowEnum::DailyReward:
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
             return "Content/Top/BtnClose";
@@ -44,6 +46,8 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Reset:
         case WindowEnum::Praise:
         case WindowEnum::Feedback:
+        case WindowEnum::DailyReward:
+        case WindowEnum::CurtainUnlock:
             return true;
         default:
             return false;

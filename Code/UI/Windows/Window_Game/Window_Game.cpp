@@ -420,6 +420,17 @@ void Window_Game::QueueAfterCurtain() {
         twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterCurtain(); }, true);
         return;
     }
+    if (const auto& due = GameClient::Links().DailyRewardDue; due && due())
+        Manager().ShowWindow(ToInt(WindowEnum::DailyReward));
+    QueueAfterDaily();
+}
+
+// Waits out the calendar and the award it opens, then the stuck check.
+void Window_Game::QueueAfterDaily() {
+    if (Manager().IsOpen(ToInt(WindowEnum::DailyReward)) || Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
+        twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterDaily(); }, true);
+        return;
+    }
     if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
 }
 

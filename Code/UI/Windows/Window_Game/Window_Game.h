@@ -91,6 +91,7 @@ private:
     void TryShowCurtainUnlockWindow();
     void ShowMainTween();
     void QueueAfterCurtain();  // waits while the queue's windows are open
+    void QueueAfterDaily();
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);
