@@ -219,7 +219,6 @@ void Runner::Draw() {
 void Runner::RunFrames(int n) { app_->RunFrames(n); }
 void Runner::RunSeconds(double seconds) { app_->RunSeconds(seconds); }
 
-
 bool Runner::TapNode(std::string_view path) {
     const Engine::Node* node = scene_->Find(path);
     if (!node || !node->ActiveInHierarchy()) return false;
