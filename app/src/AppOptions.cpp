@@ -100,7 +100,7 @@ const char* UsageText() {
            "  --autoplay N          the solver plays N ladder levels through the windows;\n"
            "                        each window's first frame goes beside --screenshot\n"
            "  --autoplay-from N     with --autoplay: start at ladder level N (1 to 1115)\n"
-           "  --sweep SPEC          play table rows to their win on the board by taps, a line\n"
+           "  --sweep ROWS          play table rows to their win on the board by taps, a line\n"
            "                        a row: ladder[:A-B][/STEP], curtain[:A-B][/STEP],\n"
            "                        curtain/family, special[:A-B][/STEP], special/layout;\n"
            "                        may be given more than once\n"

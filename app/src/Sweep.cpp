@@ -34,11 +34,11 @@ std::optional<int> Whole(std::string_view text) {
     return value;
 }
 
-const char* KindName(SweepSpec::Kind kind) {
+const char* KindName(SweepPlan::Kind kind) {
     switch (kind) {
-        case SweepSpec::Kind::Ladder: return "ladder";
-        case SweepSpec::Kind::Curtain: return "curtain";
-        case SweepSpec::Kind::Special: return "special";
+        case SweepPlan::Kind::Ladder: return "ladder";
+        case SweepPlan::Kind::Curtain: return "curtain";
+        case SweepPlan::Kind::Special: return "special";
     }
     return "?";
 }
@@ -51,18 +51,18 @@ double PeakMemoryMiB() {
 
 // One row to deal: how it is set up on the game module, and what it is called.
 struct SweepRow {
-    SweepSpec::Kind kind = SweepSpec::Kind::Ladder;
+    SweepPlan::Kind kind = SweepPlan::Kind::Ladder;
     int number = 0;     // its place in the sweep's list (1-based)
     std::string label;  // "row 12, Veil_C6" and the like
     std::function<void(GameClient::Client&)> deal;
 };
 
 // A ladder level from its own table row: no curtain swapped in.
-std::vector<SweepRow> LadderRows(const SweepSpec& spec) {
+std::vector<SweepRow> LadderRows(const SweepPlan& plan) {
     std::vector<SweepRow> rows;
-    const int last = spec.last > 0 ? spec.last : GameClient::ModLevel::MaxLevel;
-    for (int level = spec.first; level <= last; level += spec.step)
-        rows.push_back({SweepSpec::Kind::Ladder, level, "level " + std::to_string(level), [level](GameClient::Client& c) {
+    const int last = plan.last > 0 ? plan.last : GameClient::ModLevel::MaxLevel;
+    for (int level = plan.first; level <= last; level += plan.step)
+        rows.push_back({SweepPlan::Kind::Ladder, level, "level " + std::to_string(level), [level](GameClient::Client& c) {
                             c.Level->UnlockedLevel = c.Level->NowLevel = level;
                             c.Game->IsSpecial = false;
                             c.Game->ClearCurtainChoice();
@@ -75,17 +75,17 @@ std::vector<SweepRow> LadderRows(const SweepSpec& spec) {
 
 // A curtain row as the schedule swaps it in at the first curtain level; the
 // restart path deals exactly the chosen row.
-std::vector<SweepRow> CurtainRows(const SweepSpec& spec, const GameClient::ModGame& game) {
+std::vector<SweepRow> CurtainRows(const SweepPlan& plan, const GameClient::ModGame& game) {
     std::vector<SweepRow> rows;
     std::set<std::string> families;
     const int count = static_cast<int>(game.CurtainLevelDatas.size());
-    const int last = spec.last > 0 ? std::min(spec.last, count) : count;
-    for (int i = spec.first; i <= last; i += spec.eachGroup ? 1 : spec.step) {
+    const int last = plan.last > 0 ? std::min(plan.last, count) : count;
+    for (int i = plan.first; i <= last; i += plan.eachGroup ? 1 : plan.step) {
         const GameClient::CurtainLevelData& row = game.CurtainLevelDatas[static_cast<std::size_t>(i - 1)];
         const std::string family = GameClient::ModGame::ConfigPrefix(row.ConfigPath);
-        if (spec.eachGroup && !families.insert(family).second) continue;
+        if (plan.eachGroup && !families.insert(family).second) continue;
         const int id = row.Id;
-        rows.push_back({SweepSpec::Kind::Curtain, i, "row " + std::to_string(id) + ", " + row.ConfigPath, [id](GameClient::Client& c) {
+        rows.push_back({SweepPlan::Kind::Curtain, i, "row " + std::to_string(id) + ", " + row.ConfigPath, [id](GameClient::Client& c) {
                             c.Level->UnlockedLevel = c.Level->NowLevel = GameClient::ModGame::CurtainRandomStartLevel;
                             c.Game->IsSpecial = false;
                             c.Game->CurrentCurtainLevelId = id;
@@ -98,7 +98,7 @@ std::vector<SweepRow> CurtainRows(const SweepSpec& spec, const GameClient::ModGa
 
 // The special rows: the three-cup table, then the four-cup one, as the
 // special cup level plays them.
-std::vector<SweepRow> SpecialRows(const SweepSpec& spec, GameClient::TableAccess& tables) {
+std::vector<SweepRow> SpecialRows(const SweepPlan& plan, GameClient::TableAccess& tables) {
     std::vector<std::pair<SpecialLevelData, std::string>> all;
     for (const auto& r : tables.All<GameClient::SpecialLevelData3>())
         all.emplace_back(GameClient::ToSpecialLevelData(r), "three-cup row " + std::to_string(r.Id));
@@ -107,12 +107,12 @@ std::vector<SweepRow> SpecialRows(const SweepSpec& spec, GameClient::TableAccess
     std::vector<SweepRow> rows;
     std::set<int> layouts;
     const int count = static_cast<int>(all.size());
-    const int last = spec.last > 0 ? std::min(spec.last, count) : count;
-    for (int i = spec.first; i <= last; i += spec.eachGroup ? 1 : spec.step) {
+    const int last = plan.last > 0 ? std::min(plan.last, count) : count;
+    for (int i = plan.first; i <= last; i += plan.eachGroup ? 1 : plan.step) {
         const auto& [data, name] = all[static_cast<std::size_t>(i - 1)];
-        if (spec.eachGroup && !layouts.insert(data.Layout).second) continue;
+        if (plan.eachGroup && !layouts.insert(data.Layout).second) continue;
         SpecialLevelData row = data;
-        rows.push_back({SweepSpec::Kind::Special, i, name + ", layout " + std::to_string(row.Layout), [row](GameClient::Client& c) {
+        rows.push_back({SweepPlan::Kind::Special, i, name + ", layout " + std::to_string(row.Layout), [row](GameClient::Client& c) {
                             GameClient::Links().SpecialLevelRow = [row]() -> std::optional<SpecialLevelData> {
                                 return row;
                             };
@@ -146,11 +146,11 @@ RowResult PlayRow(Runner& runner, GameClient::Client& client, Game::GameManager&
         return result;
     }
     // The row must be on the board as the game would play it.
-    if (row.kind == SweepSpec::Kind::Curtain && !game.HasCurtainTubeInCurrentLevel()) {
+    if (row.kind == SweepPlan::Kind::Curtain && !game.HasCurtainTubeInCurrentLevel()) {
         result.error = "dealt without its curtains";
         return result;
     }
-    if (row.kind == SweepSpec::Kind::Special && !game.IsSpecial) {
+    if (row.kind == SweepPlan::Kind::Special && !game.IsSpecial) {
         result.error = "dealt as an ordinary level";
         return result;
     }
@@ -183,15 +183,15 @@ RowResult PlayRow(Runner& runner, GameClient::Client& client, Game::GameManager&
 
 }  // namespace
 
-std::optional<SweepSpec> ParseSweep(std::string_view text, std::string& error) {
-    SweepSpec spec;
+std::optional<SweepPlan> ParseSweep(std::string_view text, std::string& error) {
+    SweepPlan plan;
     std::string_view rest = text;
     const std::size_t colon = rest.find(':');
     const std::size_t slash = rest.find('/');
     const std::string_view kind = rest.substr(0, std::min(colon, slash));
-    if (kind == "ladder") spec.kind = SweepSpec::Kind::Ladder;
-    else if (kind == "curtain") spec.kind = SweepSpec::Kind::Curtain;
-    else if (kind == "special") spec.kind = SweepSpec::Kind::Special;
+    if (kind == "ladder") plan.kind = SweepPlan::Kind::Ladder;
+    else if (kind == "curtain") plan.kind = SweepPlan::Kind::Curtain;
+    else if (kind == "special") plan.kind = SweepPlan::Kind::Special;
     else {
         error = "--sweep wants ladder, curtain or special, not '" + std::string(kind) + "'";
         return std::nullopt;
@@ -205,27 +205,27 @@ std::optional<SweepSpec> ParseSweep(std::string_view text, std::string& error) {
             error = "--sweep wants a range FIRST-LAST of rows from 1, not '" + std::string(range) + "'";
             return std::nullopt;
         }
-        spec.first = *first;
-        spec.last = *last;
+        plan.first = *first;
+        plan.last = *last;
     }
     if (slash != std::string_view::npos) {
         const std::string_view step = rest.substr(slash + 1);
-        if ((step == "family" && spec.kind == SweepSpec::Kind::Curtain) ||
-            (step == "layout" && spec.kind == SweepSpec::Kind::Special)) {
-            spec.eachGroup = true;
+        if ((step == "family" && plan.kind == SweepPlan::Kind::Curtain) ||
+            (step == "layout" && plan.kind == SweepPlan::Kind::Special)) {
+            plan.eachGroup = true;
         } else if (const auto n = Whole(step); n && *n >= 1) {
-            spec.step = *n;
+            plan.step = *n;
         } else {
             error = "--sweep wants a step of 1 or more (or /family for curtains, /layout for specials), not '" +
                     std::string(step) + "'";
             return std::nullopt;
         }
     }
-    if (spec.kind == SweepSpec::Kind::Ladder && spec.last > GameClient::ModLevel::MaxLevel) {
+    if (plan.kind == SweepPlan::Kind::Ladder && plan.last > GameClient::ModLevel::MaxLevel) {
         error = "--sweep ladder goes to level " + std::to_string(GameClient::ModLevel::MaxLevel);
         return std::nullopt;
     }
-    return spec;
+    return plan;
 }
 
 int RunSweeps(Runner& runner) {
@@ -241,15 +241,15 @@ int RunSweeps(Runner& runner) {
     int failed = 0;
     for (const std::string& text : o.sweeps) {
         std::string error;
-        const std::optional<SweepSpec> spec = ParseSweep(text, error);
-        if (!spec) continue;  // refused with the command line
+        const std::optional<SweepPlan> plan = ParseSweep(text, error);
+        if (!plan) continue;  // refused with the command line
         std::vector<SweepRow> rows;
-        switch (spec->kind) {
-            case SweepSpec::Kind::Ladder: rows = LadderRows(*spec); break;
-            case SweepSpec::Kind::Curtain: rows = CurtainRows(*spec, *client->Game); break;
-            case SweepSpec::Kind::Special: rows = SpecialRows(*spec, *tables); break;
+        switch (plan->kind) {
+            case SweepPlan::Kind::Ladder: rows = LadderRows(*plan); break;
+            case SweepPlan::Kind::Curtain: rows = CurtainRows(*plan, *client->Game); break;
+            case SweepPlan::Kind::Special: rows = SpecialRows(*plan, *tables); break;
         }
-        const char* kind = KindName(spec->kind);
+        const char* kind = KindName(plan->kind);
         const auto start = std::chrono::steady_clock::now();
         int won = 0, pours = 0, refused = 0;
         int64_t frames = 0;

@@ -21,7 +21,7 @@ namespace Tovalen::App {
 
 class Runner;
 
-struct SweepSpec {
+struct SweepPlan {
     enum class Kind { Ladder, Curtain, Special };
     Kind kind = Kind::Ladder;
     int first = 1;
@@ -30,8 +30,8 @@ struct SweepSpec {
     bool eachGroup = false;  // curtain/family, special/layout
 };
 
-// The spec, or nullopt with the reason in `error`.
-std::optional<SweepSpec> ParseSweep(std::string_view text, std::string& error);
+// The rows a --sweep text asks for, or nullopt with the reason in `error`.
+std::optional<SweepPlan> ParseSweep(std::string_view text, std::string& error);
 
 // Every --sweep of the options in turn, on the board the runner started;
 // prints a line a row and a summary a sweep. 0 when every row was won.

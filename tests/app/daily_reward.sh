@@ -4,19 +4,11 @@
 # midnight: nothing is offered before it; after it the next restart opens
 # the calendar on day 2 once, the plain claim pays day 2's gift into the
 # bag, and a second restart the same day offers nothing.
-set -u
 app=$1
 save=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/harness.sh"
 data=$work/data
 mkdir -p "$data"
-failed=0
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL $*"
-}
 
 # 2026-03-01 23:59:59 UTC: the last daily refresh was on 1 March.
 printf '%s' '{"ModLevel":{"UnlockedLevel":6},"ModSystem":{"DailyGapTime":1772409599},"ModDailyReward":{"CurrentIndex":1,"IsTodayGet":true,"HasDailyShow":true}}' \

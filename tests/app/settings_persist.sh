@@ -7,18 +7,10 @@
 # holds the configuration's switches, and the colour-symbol switch comes back
 # on. A preference store with volumes that are not numbers in 0..1 starts
 # audible with a warning for each.
-set -u
 app=$1
 save=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/harness.sh"
 data=$work/data
-failed=0
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL $*"
-}
 gear=UIRoot/Bottom/Window_Game/Content/Bottom/BtnSetting
 setting=UIRoot/Bottom/Window_Setting/Content
 # The splash, then the first entry's interstitial (closed by itself headless after 3 s).
@@ -85,8 +77,4 @@ done
 grep -qF "[AudioManager] mixer volumes: music 1, effects 1, voice 1" "$work/run3.log" ||
   fail "bad volumes: the players did not fall back to the default"
 
-if ((failed)); then
-  tail -20 "$work/run2.log"
-  exit 1
-fi
-echo "settings_persist: all passed"
+finish settings_persist "$work/run2.log"
