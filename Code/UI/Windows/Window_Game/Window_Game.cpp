@@ -40,7 +40,8 @@ bool Pet() {
 }  // namespace
 
 Window_Game::~Window_Game() {
-    for (Engine::Tween* t : {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue})
+    for (Engine::Tween* t :
+         {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue, &twnStarProgress})
         t->Kill();
     Subscribe(false);
     if (countDownSet_ && Client::Inst && Client::Inst->System)
@@ -66,6 +67,8 @@ void Window_Game::OnLoad() {
     transStar = BindNode("Content/Top/Progress/Stars");
     animHardLevel = BindNode("Content/Top");
     trmIconEG = BindNode("Content/Top/BtnCDKey/Icon_EG");
+    transStarReward = BindNode("Content/Top/BtnStarReward/Box");
+    transStarTournament = BindNode("Content/Top/BtnStarTournament");
     BindButton("Content/Bottom/BtnSetting", &Window_Game::BtnSetting);
     BindButton("Content/Bottom/BtnQuit", &Window_Game::BtnQuit);
     BindButton("Content/Bottom/BtnShop", &Window_Game::BtnShop);
@@ -81,6 +84,7 @@ void Window_Game::OnLoad() {
     BindButton("Content/Top/BtnPet", &Window_Game::BtnPet);
     BindButton("Content/Bottom/WinStreak", &Window_Game::BtnWinStreak);
     HostBoard();
+    RefreshChestFill();
 }
 
 // The board lives under the window's content, below the bars, for the
@@ -116,12 +120,19 @@ void Window_Game::Subscribe(bool on) {
     auto* events = Client::Inst->Event;
     const Listener slider = Listener::Member(this, &Window_Game::OnSliderChange);
     const Listener bottle = Listener::Member(this, &Window_Game::OnAddBottle);
-    if (on) {
-        events->AddEvent(EventEnum::RefreshSlider, slider);
-        events->AddEvent(EventEnum::OnAddBottle, bottle);
-    } else {
-        events->RemoveEvent(EventEnum::RefreshSlider, slider);
-        events->RemoveEvent(EventEnum::OnAddBottle, bottle);
+    const Listener petSlider = Listener::Member(this, &Window_Game::OnRefreshSliderChange);
+    const Listener chest = Listener::Member(this, &Window_Game::OnGetStarReward);
+    const Listener net = Listener::Member(this, &Window_Game::OnNetReached);
+    const std::pair<EventEnum, const Listener*> all[] = {{EventEnum::RefreshSlider, &slider},
+                                                         {EventEnum::OnAddBottle, &bottle},
+                                                         {EventEnum::RefreshPetSlider, &petSlider},
+                                                         {EventEnum::GetStarReward, &chest},
+                                                         {EventEnum::NetReached, &net}};
+    for (const auto& [type, listener] : all) {
+        if (on)
+            events->AddEvent(type, *listener);
+        else
+            events->RemoveEvent(type, *listener);
     }
 }
 
@@ -181,6 +192,8 @@ void Window_Game::OnClose() {
     Subscribe(false);
     seqIconEG.Kill();
     twnQueue.Kill();
+    twnStarProgress.Kill();
+    starProgressRunning_ = false;
 }
 
 void Window_Game::OnMessage(const Engine::UIMessage* message) {
@@ -208,7 +221,10 @@ void Window_Game::RefreshUI(const Msg_Window_Game* msg) {
                 // from the window that hid it (the level-complete windows send
                 // HideUI and never open this window again).
                 SetOpacity(1);
-                if (!msg->isRestart) PlayHardLevelAnim();
+                if (!msg->isRestart) {
+                    PlayHardLevelAnim();
+                    RefreshStarProgress();
+                }
                 break;
         }
     }
@@ -269,14 +285,12 @@ void Window_Game::FullRefresh() {
     twnSlider.Kill();
     props.sliProgress = budget > 0 ? static_cast<float>(left) / static_cast<float>(budget) : 0;
     props.txtOperationNumber = std::to_string(left);
-    // The star chest carries the move slider; until it is in the game the
-    // slider shows on every ordinary level.
-    const bool starChest = !Client::Inst || Client::Inst->StarReward != nullptr;
-    props.actStarReward = false;  // the chest's own widget comes with the chest
-    props.actProgress = starChest && !special && !pet && budget > 0;
+    // The move slider with its stars comes with the star chest that the stars fill.
+    props.actStarReward = Client::Inst && Client::Inst->StarReward && Client::Inst->StarReward->IsUnlock();
+    props.actProgress = props.actStarReward && !special && !pet;
     props.actSliProgressPet = pet;
     props.actLevel = !pet;
-    if (props.actProgress) {
+    if (props.actProgress && budget > 0) {
         Engine::Node* stars = GetScene().Resolve(transStar);
         Engine::Node* slider = stars ? stars->Parent() : nullptr;
         if (stars && slider) {
@@ -381,57 +395,12 @@ void Window_Game::OnSliderChange(EventEnum, const GameClient::EventArgs&) {
 
 void Window_Game::OnAddBottle(EventEnum, const GameClient::EventArgs&) { FullRefresh(); }
 
-void Window_Game::CountDownTimer() {
-    ++countDownRuns_;
-    // The tournament, the chest and the campaign bring their countdowns and
-    // offline badges with them; until then their widgets stay hidden.
-    props.actStarRewardNetNotReachable = false;
-    props.actTournamentNetNotReachable = false;
-    props.actTournamentRedPoint = props.actTournamentEffect = false;
-    props.actTournamentTime = true;
-    props.txtTournamentCountDown = "00:00:00";
-    props.actCDKey = false;
-    Commit();
-}
-
 void Window_Game::TryShowCurtainUnlockWindow() {
     auto* game = GameMod();
     if (!game || game->HasShowCurtainUnlock || !game->HasCurtainTubeInCurrentLevel()) return;
     Manager().ShowWindow(ToInt(WindowEnum::CurtainUnlock));
     game->HasShowCurtainUnlock = true;
     game->SaveInfo(true);
-}
-
-// The pop-ups due at the first opening, one after another: each waits while
-// the window before it is open. The features still to come join in order.
-void Window_Game::ShowMainTween() {
-    twnQueue.Kill();
-    twnQueue = Manager().Tweens().DelayedCall(
-        1.0 / 60,
-        [this] {
-            TryShowCurtainUnlockWindow();
-            QueueAfterCurtain();
-        },
-        true);
-}
-
-void Window_Game::QueueAfterCurtain() {
-    if (Manager().IsOpen(ToInt(WindowEnum::CurtainUnlock)) || Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
-        twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterCurtain(); }, true);
-        return;
-    }
-    if (const auto& due = GameClient::Links().DailyRewardDue; due && due())
-        Manager().ShowWindow(ToInt(WindowEnum::DailyReward));
-    QueueAfterDaily();
-}
-
-// Waits out the calendar and the award it opens, then the stuck check.
-void Window_Game::QueueAfterDaily() {
-    if (Manager().IsOpen(ToInt(WindowEnum::DailyReward)) || Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
-        twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterDaily(); }, true);
-        return;
-    }
-    if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
 }
 
 void Window_Game::ShowWinStreakTip() {
@@ -556,7 +525,11 @@ void Window_Game::BtnStarTournament() {
     Manager().ShowWindow(ToInt(WindowEnum::StarTournamentTip));
 }
 
-void Window_Game::BtnStarReward() { Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox)); }
+void Window_Game::BtnStarReward() {
+    // The chest belongs to the online game: offline the player is asked to connect.
+    if (Client::Inst && Client::Inst->Player && !Client::Inst->Player->CheckNetwork()) return;
+    Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox));
+}
 
 void Window_Game::BtnCDKey() { Manager().ShowWindow(ToInt(WindowEnum::CDKey)); }
 

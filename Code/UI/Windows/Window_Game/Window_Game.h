@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Client/Modules/Event/ModEvent.h"
 #include "Tovalen/Engine/Scene/NodeHandle.h"
@@ -72,6 +74,16 @@ public:
     // The star icons of markers 1 and 2 as lit now.
     bool StarLit(int marker) const;
     int CountDownRuns() const { return countDownRuns_; }
+    // The star chest's flight and fill after a level change is still running.
+    bool IsStarProgressRunning() const { return starProgressRunning_; }
+    // Pop-up queue steps run so far at this opening (0 before the first).
+    int QueueStepsRun() const { return queueStepsRun_; }
+
+    // Star chest (GameScreenStar.cpp).
+    void RefreshStarProgress();
+    void OnRefreshSliderChange(GameClient::EventEnum, const GameClient::EventArgs&);
+    void OnGetStarReward(GameClient::EventEnum, const GameClient::EventArgs&);
+    void OnNetReached(GameClient::EventEnum, const GameClient::EventArgs&);
 
 protected:
     bool IsFullScreen() const override { return true; }
@@ -89,9 +101,35 @@ private:
     void OnAddBottle(GameClient::EventEnum, const GameClient::EventArgs&);
     void CountDownTimer();
     void TryShowCurtainUnlockWindow();
+    void RefreshChestFill();
+
+    // The pop-up queue (GameScreenQueue.cpp): each step opens what is due and
+    // names the windows to wait out before the next one.
+    using QueueWait = std::vector<int32_t>;
     void ShowMainTween();
-    void QueueAfterCurtain();  // waits while the queue's windows are open
-    void QueueAfterDaily();
+    void RunQueueStep(size_t index);
+    void WaitWhileOpen(Engine::Tween& slot, QueueWait windows, std::function<void()> then);
+    QueueWait QueueCurtain();
+    QueueWait QueueCampaign();
+    QueueWait QueueDailyReward();
+    QueueWait QueueAwardShow();
+    QueueWait QueueStageTaskIntro();
+    QueueWait QueueTournamentTip();
+    QueueWait QueuePet();
+    QueueWait QueueStuckCheck();
+
+    // What the screen asks of features that fill these in
+    // GameScreenHooks.cpp; each answers "nothing there" until its module does.
+    bool CampaignAutoShowDue() const;
+    void OpenCampaign(const std::string& source);
+    std::optional<int64_t> CampaignSecondsLeft() const;
+    bool TournamentHasReward() const;
+    std::optional<int64_t> TournamentSecondsLeft() const;
+    int32_t* TournamentGetStar() const;
+    bool PetAwake() const;
+    bool PetFirstEntry() const;
+    void OpenPetIntro(int32_t index);
+    std::optional<int32_t> PetLevelProgress() const;
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);
@@ -101,9 +139,12 @@ private:
     void Subscribe(bool on);
 
     Engine::NodeHandle transContent, transMain, transStar, animHardLevel, trmIconEG;
+    Engine::NodeHandle transStarReward, transStarTournament;  // where the won stars fly
     Engine::NodeHandle board_;
-    Engine::Tween twnSlider, twnHardLevel, twnWinStreakTip, twnPetTip, seqIconEG, twnQueue;
+    Engine::Tween twnSlider, twnHardLevel, twnWinStreakTip, twnPetTip, seqIconEG, twnQueue, twnStarProgress;
     bool hardLevelPlaying_ = false;
+    bool starProgressRunning_ = false;
+    int queueStepsRun_ = 0;
     bool countDownSet_ = false;
     int countDownRuns_ = 0;
 };
