@@ -113,6 +113,27 @@ TEST_F(AutoplayTest, AFullStarChestOpensDuringTheWinAndLeadsThroughTheMultiplier
     EXPECT_EQ(Coins(*runner) - before, 25 + 100 + 50);
 }
 
+// The rating prompt comes with the level change that reaches rate_open,
+// not before; it is closed with "later", which is no rating.
+TEST_F(AutoplayTest, TheRatingPromptComesOnceAtItsLevel) {
+    auto runner = Boot();
+    GameClient::ModPlayer& player = *runner->GetClient().Player;
+    const int rateOpen = runner->GetClient().Config->rate_open;
+    AutoplayOptions options;
+    options.levels = rateOpen - 2;  // up to the level before it
+    AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(Saw(r, "Window_Praise"));
+    EXPECT_FALSE(player.HasShowTodayPraise);
+    options.levels = 3;
+    r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(Saw(r, "Window_Praise"));
+    EXPECT_TRUE(player.HasShowTodayPraise);
+    EXPECT_EQ(player.LastShowPraiseLevel, rateOpen);
+    EXPECT_FALSE(player.HasPraise()) << "closed, not rated";
+}
+
 TEST_F(AutoplayTest, AnAdvertThatFailsPaysNothingAndTheFlowGoesOn) {
     // Aborted after it started (the interstitial is then skipped too), or
     // never ready at all.
