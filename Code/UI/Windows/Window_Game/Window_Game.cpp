@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "Audio/AudioClipPath.h"
+#include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/Modules/Bag/BagItemInfo.h"
 #include "Client/Modules/Game/GameLinks.h"
@@ -181,6 +183,8 @@ void Window_Game::OnOpen(const Engine::UIMessage* /*message*/) {
                                        {GameClient::ToInt(GameClient::ItemType::WallPaper), true});
     RefreshUI();
     if (!countDownSet_ && Client::Inst && Client::Inst->System) {
+        if (auto* audio = Audio::AudioManager::Instance(); audio && PetAwake())
+            audio->VoicePlayer.Play(Audio::AudioClipPath::Dog_Hungry);
         countDownSet_ = true;
         CountDownTimer();
         Client::Inst->System->AddUpdateTimer(

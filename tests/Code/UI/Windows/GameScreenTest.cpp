@@ -273,14 +273,21 @@ TEST_F(GameScreenTest, ThePopUpQueueRunsItsStepsInOrderEachWaitingForTheLast) {
     links.TournamentTipDue = nullptr;
 }
 
-// Once a second: the chest's offline badge follows the device's network.
-TEST_F(GameScreenTest, TheOnceASecondRefreshShowsTheChestOfflineBadge) {
+// Once a second the chest's offline badge follows the device's network;
+// offline its button asks the player to connect instead of opening it.
+TEST_F(GameScreenTest, OfflineTheChestShowsItsBadgeAndAsksForTheNetwork) {
     auto& device = runner->GetApp().GetDevice();
+    auto& ui = runner->GetUi();
     for (const bool online : {false, true}) {
         SCOPED_TRACE(online);
         device.SetReachability(online ? Engine::Reachability::ViaLocalNetwork : Engine::Reachability::NotReachable);
         runner->RunSeconds(1.1);
         EXPECT_EQ(window->props.actStarRewardNetNotReachable, !online);
+        window->BtnStarReward();
+        EXPECT_EQ(ui.IsOpen(ToInt(WindowEnum::StarRewardBox)), online);
+        EXPECT_EQ(ui.IsOpen(ToInt(WindowEnum::NetTip)), !online);
+        for (WindowEnum w : {WindowEnum::StarRewardBox, WindowEnum::NetTip}) ui.CloseWindow(ToInt(w));
+        runner->RunSeconds(0.5);
     }
     EXPECT_FALSE(window->props.actCDKey) << "no campaign is open";
 }
