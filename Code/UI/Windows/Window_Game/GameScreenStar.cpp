@@ -84,44 +84,42 @@ void Window_Game::RefreshStarProgress() {
         if (Engine::Node* cup = scene.Resolve(transStarTournament); cup && cupStars > 0)
             effects->StarCollect(cupStars, from, *cup, Root(), kStarFlight, true, 0.2f, 0.5f, 0.5f);
     }
-    Engine::TweenManager& tweens = Manager().Tweens();
-    twnStarProgress = tweens.DelayedCall(
-        1.0,
-        [this] {
-            auto* c = Chest();
-            const float to = c ? ChestFraction(*c) : 0.f;
-            twnStarProgress = Manager()
-                                  .Tweens()
-                                  .Value(props.fillStarReward, to, 0.5,
-                                         [this](float v) {
-                                             props.fillStarReward = v;
-                                             Commit();
-                                         })
-                                  .SetUnscaledTime()
-                                  .OnComplete([this] {
-                                      auto* full = Chest();
-                                      props.actStarRewardEffect = full && full->CanGetReward();
-                                      Commit();
-                                      twnStarProgress = Manager().Tweens().DelayedCall(
-                                          0.1,
-                                          [this] {
-                                              if (props.actStarRewardEffect)
-                                                  Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox));
-                                              if (auto* c2 = Chest()) c2->GetStar = 0;
-                                              if (int32_t* cup = TournamentGetStar()) *cup = 0;
-                                              WaitWhileOpen(twnStarProgress,
-                                                            {ToInt(WindowEnum::StarRewardBox),
-                                                             ToInt(WindowEnum::CoinClaim),
-                                                             ToInt(WindowEnum::AwardShow)},
-                                                            [this] {
-                                                                starProgressRunning_ = false;
-                                                                if (PetFirstEntry()) OpenPetIntro(1);
-                                                            });
-                                          },
-                                          true);
-                                  });
-        },
-        true);
+    twnStarProgress = Manager().Tweens().DelayedCall(1.0, [this] { StarProgressFill(); }, true);
+}
+
+// The bar runs to the chest's stars; a full chest glows.
+void Window_Game::StarProgressFill() {
+    auto* chest = Chest();
+    const float to = chest ? ChestFraction(*chest) : 0.f;
+    twnStarProgress = Manager()
+                          .Tweens()
+                          .Value(props.fillStarReward, to, 0.5,
+                                 [this](float v) {
+                                     props.fillStarReward = v;
+                                     Commit();
+                                 })
+                          .SetUnscaledTime()
+                          .OnComplete([this] {
+                              auto* full = Chest();
+                              props.actStarRewardEffect = full && full->CanGetReward();
+                              Commit();
+                              twnStarProgress =
+                                  Manager().Tweens().DelayedCall(0.1, [this] { StarProgressOpen(); }, true);
+                          });
+}
+
+// A full chest opens; the win's stars are spent; the chest's windows are
+// waited out before the pet may introduce itself.
+void Window_Game::StarProgressOpen() {
+    if (props.actStarRewardEffect) Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox));
+    if (auto* chest = Chest()) chest->GetStar = 0;
+    if (int32_t* cup = TournamentGetStar()) *cup = 0;
+    WaitWhileOpen(twnStarProgress,
+                  {ToInt(WindowEnum::StarRewardBox), ToInt(WindowEnum::CoinClaim), ToInt(WindowEnum::AwardShow)},
+                  [this] {
+                      starProgressRunning_ = false;
+                      if (PetFirstEntry()) OpenPetIntro(1);
+                  });
 }
 
 void Window_Game::CountDownTimer() {

@@ -102,6 +102,8 @@ private:
     void CountDownTimer();
     void TryShowCurtainUnlockWindow();
     void RefreshChestFill();
+    void StarProgressFill();
+    void StarProgressOpen();
 
     // The pop-up queue (GameScreenQueue.cpp): each step opens what is due and
     // names the windows to wait out before the next one.
