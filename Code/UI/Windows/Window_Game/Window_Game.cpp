@@ -40,9 +40,10 @@ bool Pet() {
 }  // namespace
 
 Window_Game::~Window_Game() {
-    for (Engine::Tween* t : {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue})
+    for (Engine::Tween* t : {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue, &twnPetEat})
         t->Kill();
     Subscribe(false);
+    ClearPetLinks();
     if (countDownSet_ && Client::Inst && Client::Inst->System)
         Client::Inst->System->RemoveUpdateTimer(1, GameClient::TimerAction::Of(this, "CountDownTimer", {}));
     // The board animates on the framework's tweens, which go with the
@@ -81,6 +82,7 @@ void Window_Game::OnLoad() {
     BindButton("Content/Top/BtnPet", &Window_Game::BtnPet);
     BindButton("Content/Bottom/WinStreak", &Window_Game::BtnWinStreak);
     HostBoard();
+    InstallPetLinks();
 }
 
 // The board lives under the window's content, below the bars, for the
@@ -102,6 +104,7 @@ void Window_Game::HostBoard() {
     def.gameTime = [app] { return app->GetTime().TimeSinceStart(); };
     Engine::UIManager* ui = &Manager();
     def.isWindowOpen = [ui](int id) { return ui->IsOpen(id); };
+    FillPetBoard(def);
     if (auto* effects = Effect::EffectManager::Instance()) {
         def.playEffect = [effects](const std::string& path, Engine::Vec2 world, Engine::Node* parent) {
             return effects->PlayEffect(path, world, parent);
@@ -116,12 +119,15 @@ void Window_Game::Subscribe(bool on) {
     auto* events = Client::Inst->Event;
     const Listener slider = Listener::Member(this, &Window_Game::OnSliderChange);
     const Listener bottle = Listener::Member(this, &Window_Game::OnAddBottle);
+    const Listener petSlider = Listener::Member(this, &Window_Game::OnRefreshPetSlider);
     if (on) {
         events->AddEvent(EventEnum::RefreshSlider, slider);
         events->AddEvent(EventEnum::OnAddBottle, bottle);
+        events->AddEvent(EventEnum::RefreshPetSlider, petSlider);
     } else {
         events->RemoveEvent(EventEnum::RefreshSlider, slider);
         events->RemoveEvent(EventEnum::OnAddBottle, bottle);
+        events->RemoveEvent(EventEnum::RefreshPetSlider, petSlider);
     }
 }
 
@@ -135,7 +141,7 @@ void Window_Game::SetOpacity(float alpha) {
 
 void Window_Game::OnFirstOpen() {
     // The level starts and the board is built only at the first opening after a close.
-    if (auto* game = GameMod()) game->StartGame(false, 0);
+    StartLevel();
     if (Game::GameManager* board = Board()) board->Init();
     PlayHardLevelAnim();
     Subscribe(true);
@@ -171,6 +177,7 @@ void Window_Game::OnOpen(const Engine::UIMessage* /*message*/) {
     RefreshUI();
     if (!countDownSet_ && Client::Inst && Client::Inst->System) {
         countDownSet_ = true;
+        PetOpenVoice();
         CountDownTimer();
         Client::Inst->System->AddUpdateTimer(
             1, GameClient::TimerAction::Of(this, "CountDownTimer", [this] { CountDownTimer(); }));
@@ -195,6 +202,7 @@ void Window_Game::RefreshUI(const Msg_Window_Game* msg) {
                 props.actBtnRefreshWinStreak = props.actWinStreak && game && game->WinStreak > 0 &&
                                                !game->GameActions.empty();
                 Commit();
+                PetAte();
                 return;
             }
             case Window_Game_MsgEnum::ShowPetTip:
@@ -298,7 +306,7 @@ void Window_Game::FullRefresh() {
     const bool hidden = !pet && !special && level && level->IsHideLevel();
     props.actBtnHint = hidden;
     props.actBtnFaucet = !hidden;
-    props.actPet = false;  // the pet button comes with the pet level
+    RefreshPetIcon();
     props.actWinStreak = game && game->IsWinStreakUnlock() && !pet && !special;
     props.txtWinStreak = std::to_string(game ? game->WinStreak : 0);
     if (props.actWinStreak && game && !game->HasShowWinStreakTip) {
@@ -431,7 +439,7 @@ void Window_Game::QueueAfterDaily() {
         twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterDaily(); }, true);
         return;
     }
-    if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
+    QueuePet();
 }
 
 void Window_Game::ShowWinStreakTip() {
@@ -501,7 +509,7 @@ void Window_Game::BtnRefresh() {
         Manager().ShowWindow(ToInt(WindowEnum::WinStreakConfirm));
         return;
     }
-    game->RefreshProp([this] { FullRefresh(); });
+    if (!PetRefreshProp()) game->RefreshProp([this] { FullRefresh(); });
 }
 
 void Window_Game::BtnHint() {
@@ -559,8 +567,6 @@ void Window_Game::BtnStarTournament() {
 void Window_Game::BtnStarReward() { Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox)); }
 
 void Window_Game::BtnCDKey() { Manager().ShowWindow(ToInt(WindowEnum::CDKey)); }
-
-void Window_Game::BtnPet() { Manager().ShowWindow(ToInt(WindowEnum::PetIntro)); }
 
 void Window_Game::BtnWinStreak() { ShowWinStreakTip(); }
 

@@ -20,6 +20,8 @@
 
 namespace Tovalen::Game {
 class GameManager;
+class PetController;
+struct GameManagerDef;
 }
 
 namespace Tovalen::GameUI {
@@ -72,6 +74,9 @@ public:
     // The star icons of markers 1 and 2 as lit now.
     bool StarLit(int marker) const;
     int CountDownRuns() const { return countDownRuns_; }
+    // The dog on the pet button and the one beside the milk bar (GameScreenPet.cpp).
+    Game::PetController* PetFigure() const;
+    Game::PetController* BoardDog() const;
 
 protected:
     bool IsFullScreen() const override { return true; }
@@ -99,9 +104,25 @@ private:
     bool IsOver() const;
     int32_t Owned(int32_t item) const;
     void Subscribe(bool on);
+    // The pet mode's side of the screen (GameScreenPet.cpp).
+    static void FillPetBoard(Game::GameManagerDef& def);
+    void InstallPetLinks();
+    static void ClearPetLinks();
+    void StartLevel();
+    void PetOpenVoice();
+    void RefreshPetIcon();
+    void RefreshPetProgress();
+    void OnRefreshPetSlider(GameClient::EventEnum, const GameClient::EventArgs&);
+    void PetAte();
+    void QueuePet();
+    void QueuePetEnd();
+    bool PetRefreshProp();
 
     Engine::NodeHandle transContent, transMain, transStar, animHardLevel, trmIconEG;
     Engine::NodeHandle board_;
+    Engine::NodeHandle petFigure_, boardDog_;
+    Engine::Tween twnPetEat;
+    int petLockedClip_ = -1;  // the locked dog's clip, drawn once
     Engine::Tween twnSlider, twnHardLevel, twnWinStreakTip, twnPetTip, seqIconEG, twnQueue;
     bool hardLevelPlaying_ = false;
     bool countDownSet_ = false;
