@@ -79,7 +79,9 @@ PetController::PetController(Engine::Node& node, Engine::TweenManager& tweens, s
     if (!aniName.empty()) Play(aniName);
 }
 
-PetController::~PetController() { loop_.Kill(); }
+// The loop's target is the node: it ends with it, even when the tween
+// manager has gone first.
+PetController::~PetController() = default;
 
 Engine::Node* PetController::Part(std::string_view path) const {
     Engine::Node* rig = GetNode().GetScene().Resolve(root_);
@@ -184,8 +186,8 @@ void PetController::Pose(float p) {
         head.dy = -8 + 2 * Wave(p);
         earL.rot = -30;
         earR.rot = 30;
-        browL.rot = -18;
-        browR.rot = 18;
+        browL.rot = 18;  // inner ends up: worried, not cross
+        browR.rot = -18;
         eyeL.sy = eyeR.sy = 0.7f;
         tail.rot = -35 + 6 * Wave(p);
     } else if (eat) {

@@ -1,6 +1,7 @@
 #include "AutoplayPet.h"
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -32,7 +33,13 @@ private:
     Autoplay play_;
     std::string error_;
     int won_ = 0, pours_ = 0, sleeps_ = 0;
-    bool boardShot_ = false, sleepShot_ = false;
+    bool boardShot_ = false, sleepShot_ = false, feedShot_ = false, fullShot_ = false;
+    // One picture of a window state, the first time `when` holds.
+    void Shot(bool& taken, const char* file, const std::function<bool()>& when) {
+        if (taken || play_.options_.shotDir.empty() || !when()) return;
+        taken = true;
+        runner_.Screenshot((std::filesystem::path(play_.options_.shotDir) / file).string());
+    }
 
     GameClient::Client& C() { return *GameClient::Client::Inst; }
     bool Enter();
@@ -47,6 +54,11 @@ bool PetAutoplay::AnswerPetWindows() {
     if (ui.IsOpen(ToInt(WindowEnum::PetIntro))) {
         runner_.RunSeconds(0.6);
         play_.Seen(ToInt(WindowEnum::PetIntro));
+        Shot(feedShot_, "autoplay-Window_PetIntro-feed.png", [&] {
+            Engine::UIWindow* w = ui.GetWindow(ToInt(WindowEnum::PetIntro));
+            Engine::Node* page = w && w->Root() ? w->Root()->Find("Content/2") : nullptr;
+            return page && page->ActiveSelf();
+        });
         if (!play_.TapButton(ToInt(WindowEnum::PetIntro), "Content/2/BtnFeed"))
             play_.TapButton(ToInt(WindowEnum::PetIntro), "Content/1");
         runner_.RunSeconds(0.5);
@@ -57,6 +69,7 @@ bool PetAutoplay::AnswerPetWindows() {
         play_.WaitFor([&] { return !win || win->IsTweenFinish(); }, 10);
         runner_.RunSeconds(0.6);
         play_.Seen(ToInt(WindowEnum::PetWin));
+        Shot(fullShot_, "autoplay-Window_PetWin-full.png", [&] { return win && win->Portions() == 5; });
         play_.TapButton(ToInt(WindowEnum::PetWin), "Content/BtnContinue");
         runner_.RunSeconds(0.5);
         return true;
@@ -69,8 +82,7 @@ bool PetAutoplay::AnswerPetWindows() {
             play_.WaitFor([&] { return sleep->OnSecondPage(); }, 6);
             runner_.RunSeconds(0.6);
         }
-        if (!sleepShot_ && !play_.options_.shotDir.empty() && (sleepShot_ = true))
-            runner_.Screenshot((std::filesystem::path(play_.options_.shotDir) / "autoplay-PetSleep-countdown.png").string());
+        Shot(sleepShot_, "autoplay-Window_PetSleep-countdown.png", [] { return true; });
         play_.TapButton(ToInt(WindowEnum::PetSleep), "Content/2/BtnContinue");
         runner_.RunSeconds(0.6);
         return true;

@@ -43,37 +43,59 @@ def speech(name, pos, size, t):
         label("Text", None, (size[0] - 40, size[1] - 20), t, 40, "#3B2F6E", wrap=True)])
 
 
+def framed(window, size, title):
+    """The house frame at `size` with `title`, its content a tap target."""
+    root, c = frame(window, keep_close=False)
+    w, h = size
+    old_w, old_h = c["sizeDelta"]
+    c["sizeDelta"] = [w, h]
+    c["components"] = [img("#00000000", 0, True), {"type": "Button"}]
+    for k in c["children"]:
+        x, y = k.get("position", [0, 0])
+        kw, kh = k.get("sizeDelta", [0, 0])
+        if k["name"] in ("Shadow", "Panel", "Body"):
+            k["sizeDelta"] = [kw + w - old_w, kh + h - old_h]
+        elif k["name"] in ("Band", "BandBase", "BandLine", "Gloss", "Title"):
+            k["sizeDelta"] = [kw + w - old_w, kh]
+            k["position"] = [x, y + (h - old_h) / 2]
+        if k["name"] == "Title":
+            for comp in k.get("components", []):
+                if comp["type"] == "Text":
+                    comp["text"] = title
+    return root, c
+
+
+def page(name, kids, active=True):
+    return node(name, (0, -60), (800, 900), None, kids, active)
+
+
 def pet_intro():
-    root, _ = frame("Window_PetIntro")
-    full_content(root, [
-        panel("1", (860, 760), "Hungry Pup", [
-            node("Pet", (0, -40), (380, 380)),
-            speech("Bubble", (0, 250 - 380), (700, 120), "Could you pour me some milk?"),
-        ]),
-        panel("2", (900, 1240), "Feed the Pup", [
-            node("Pet", (0, 230), (420, 420)),
-            label("LabelInfo", (0, -80), (780, 200),
-                  "Win pet levels to fill the bottle.\nFive portions and the pup naps!", 42, "#FFFFFF", wrap=True),
-            coin_row("Reward", (0, -230), "+50"),
-            pill("BtnFeed", (0, -440), (480, 140), GREEN, GREEN_EDGE, [btn_text("Feed", 56)]),
-        ], active=False),
-    ])
+    root, c = framed("Window_PetIntro", (900, 1240), "Hungry Pup")
+    add(c, page("1", [
+        node("Pet", (0, 120), (420, 420)),
+        speech("Bubble", (0, -200), (700, 120), "Could you pour me some milk?"),
+    ]), page("2", [
+        label("LabelTitle2", (0, 400), (760, 80), "Feed the Pup", 52, "#FFE9A8", "Title", True),
+        node("Pet", (0, 170), (360, 360)),
+        label("LabelInfo", (0, -90), (760, 200),
+              "Win pet levels to fill the bottle.\nFive portions and the pup naps!", 42, "#FFFFFF", wrap=True),
+        coin_row("Reward", (0, -230), "+50"),
+        pill("BtnFeed", (0, -410), (480, 140), GREEN, GREEN_EDGE, [btn_text("Feed", 56)]),
+    ], active=False))
     save("Window_PetIntro", root)
 
 
 def pet_sleep():
-    root, _ = frame("Window_PetSleep")
-    full_content(root, [
-        panel("1", (860, 860), "So Full!", [
-            node("Pet", (0, -30), (420, 420)),
-            label("LabelFull", (0, -300), (760, 90), "What a feast... yawn!", 42, "#FFE9A8"),
-        ], active=False),
-        panel("2", (900, 1100), "Nap Time", [
-            node("Pet", (0, 200), (420, 420)),
-            label("Des", (0, -110), (800, 170), "", 44, "#FFFFFF", wrap=True),
-            pill("BtnContinue", (0, -380), (480, 140), GREEN, GREEN_EDGE, [btn_text("Continue", 56)]),
-        ]),
-    ])
+    root, c = framed("Window_PetSleep", (900, 1160), "Nap Time")
+    add(c, page("1", [
+        label("LabelTitle1", (0, 380), (760, 80), "So Full!", 52, "#FFE9A8", "Title", True),
+        node("Pet", (0, 80), (440, 440)),
+        label("LabelFull", (0, -250), (760, 90), "What a feast... yawn!", 42, "#FFE9A8"),
+    ], active=False), page("2", [
+        node("Pet", (0, 200), (420, 420)),
+        label("Des", (0, -110), (760, 170), "", 44, "#FFFFFF", wrap=True),
+        pill("BtnContinue", (0, -370), (480, 140), GREEN, GREEN_EDGE, [btn_text("Continue", 56)]),
+    ]))
     save("Window_PetSleep", root)
 
 
@@ -86,9 +108,8 @@ def bottle():
     return node("Bottle", (-170, 60), (w, h), [img("#FFFFFF22", 60)], [
         node("Effect", None, (w + 220, h + 220), [sprite_img("Effect/Fx_Glow", "#FFF3C4FF", blend="Additive",
                                                               preserveAspect=False)], active=False),
-        node("Fluid", (0, -h / 2 + 20), (w - 40, h - 40), [
-            {"type": "Material", "routine": "Fluid", "floats": {"_BottomRadius": 50, "_MaskFill": 1}}],
-             pivot=[0.5, 0]),
+        # The milk: the game puts the liquid renderer here.
+        node("Fluid", (0, -h / 2 + 20), (w - 40, h - 40), pivot=[0.5, 0]),
         box("Shine", (-w / 2 + 46, 20), (26, h - 160), "#FFFFFF40", 13),
         box("Neck", (0, h / 2 + 30), (120, 70), "#FFFFFF30", 20),
         box("Cap", (0, h / 2 + 80), (150, 50), "#E8A25C", 22),
@@ -97,8 +118,9 @@ def bottle():
 
 def pet_win():
     root, c = frame("Window_PetWin", keep_close=False)
+    grown = c["sizeDelta"] == [920, 1300]  # a layout this script wrote already
     c["sizeDelta"] = [920, 1300]
-    for k in c["children"]:
+    for k in ([] if grown else c["children"]):
         if k["name"] in ("Shadow", "Panel"):
             k["sizeDelta"] = [k["sizeDelta"][0], 1300 + (16 if k["name"] == "Shadow" else 0)]
         if k["name"] in ("Band", "BandBase", "BandLine", "Gloss", "Title"):
@@ -109,8 +131,9 @@ def pet_win():
     add(c, node("EffectPos", (0, 420), (10, 10)),
         node("Effect", (0, 420), (10, 10)),
         bottle(),
-        node("Line", (-170, 60 + 280 - 20), (320, 6), [img("#FFE9A8", 3)]),
-        label("LabelLine", (-170, 60 + 280 + 14), (320, 50), "Full", 34, "#FFE9A8"),
+        # The full mark; it goes once the bottle is full.
+        node("Line", (-170, 60 + 280 - 20), (320, 6), [img("#FFE9A8", 3)],
+             [label("LabelLine", (0, 34), (320, 50), "Full", 34, "#FFE9A8")]),
         node("Dog", (200, 60), (300, 300)),
         coin_row("Coin", (180, -300), "+50"),
         node("StageTaskPos", (0, -420), (800, 80)),

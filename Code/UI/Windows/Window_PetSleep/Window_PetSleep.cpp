@@ -64,7 +64,10 @@ void Window_PetSleep::OnOpen(const Engine::UIMessage* message) {
     } else {
         StartSleepMusic();
     }
-    steps_.Every(1.0, [this] { Tick(); });
+    // The countdown at once; the way out on the next second, so a window
+    // opened on a waking dog still shows what it says.
+    Tick(false);
+    steps_.After(1.0, [this] { steps_.Every(1.0, [this] { Tick(true); }); });
 }
 
 void Window_PetSleep::Page(double slide) {
@@ -84,21 +87,21 @@ void Window_PetSleep::Page(double slide) {
     StartSleepMusic();
 }
 
-void Window_PetSleep::Tick() {
+void Window_PetSleep::Tick(bool mayLeave) {
     GameClient::Client* client = Flow::ClientInst();
     auto* pet = client ? client->PetLevel : nullptr;
     if (pet) pet->CheckClock();
     const int64_t remain = pet ? pet->RemainWakeUpTime() : 0;
     props.txtDes = CountDownText(remain);
     Commit();
-    if (remain <= 0) BtnContinue();
+    if (remain <= 0 && mayLeave) BtnContinue();
 }
 
 void Window_PetSleep::BtnClick() {
     if (!isOpen || paged_) return;
     // Skips the wait for the second page; the countdown keeps running.
     steps_.Bump();
-    steps_.Every(1.0, [this] { Tick(); });
+    steps_.Every(1.0, [this] { Tick(true); });
     Page(0.4);
 }
 

@@ -49,7 +49,7 @@ private:
     bool paged_ = false;
     bool leaving_ = false;
     Engine::Tween fade_;
-    void Tick();
+    void Tick(bool mayLeave);
     void Page(double slide);
     void StartSleepMusic();
     void StopSleepMusic();

@@ -6,6 +6,7 @@
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Game/Fluid.h"
+#include "Game/FluidDraw.h"
 #include "Game/GameManager.h"
 #include "Game/PetController.h"
 #include "Tovalen/Engine/Scene/Material.h"
@@ -57,6 +58,11 @@ void Window_PetWin::OnLoad() {
 void Window_PetWin::BuildBottle() {
     Engine::Node* node = Flow::Part(*this, "Content/Bottle/Fluid");
     if (!node) return;
+    // The board's liquid drawing, whether or not a board was built before this window.
+    auto& material = node->AddComponent<Engine::Material>();
+    material.drawRoutine = Game::DrawFluidMaterial;
+    material.SetFloat("_BottomRadius", 50);
+    material.SetFloat("_MaskFill", 1);
     Game::FluidEnv env;
     env.assets = &Manager().GetAssets();
     env.waveNumber = [] { return 0; };  // "Theme/Wave/Wave_0"
