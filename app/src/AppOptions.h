@@ -34,6 +34,7 @@ struct AppOptions {
     std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
     std::optional<int> autoplay;          // levels the solver plays (Autoplay.h)
     int autoplayFrom = 0;
+    std::optional<int> autoplayPet;       // pet levels autoplay plays (AutoplayPet.h)
     std::vector<std::string> sweeps;      // --sweep: table rows played through the board (Sweep.h)
     bool allowRefused = false;            // autoplay: a refused pour is made in the model, not a failure                 // the ladder level autoplay starts at (0: where the save is)
     bool drawEveryFrame = false;          // headless: paint every frame as a window run does
@@ -48,7 +49,7 @@ struct AppOptions {
 
     // Fixed-step clock: headless runs and runs with a scripted length.
     bool VirtualClock() const {
-        return headless || seconds || frames || autoplay || !sweeps.empty() || !scriptFile.empty();
+        return headless || seconds || frames || autoplay || autoplayPet || !sweeps.empty() || !scriptFile.empty();
     }
 };
 

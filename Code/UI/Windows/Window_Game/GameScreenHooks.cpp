@@ -1,5 +1,5 @@
-// What the gameplay screen asks of the redemption campaign, the star
-// tournament and the pet level. Each feature answers here when it joins the
+// What the gameplay screen asks of the redemption campaign and the star
+// tournament (the pet answers in GameScreenPet.cpp). Each feature answers here when it joins the
 // game; until then every answer is "not there": its widget stays hidden and
 // its pop-up step and countdown do nothing. Only the two openers log, as
 // nothing reaches them before their feature says something is due.
@@ -28,20 +28,5 @@ std::optional<int64_t> Window_Game::TournamentSecondsLeft() const { return std::
 // Tournament: its stars from the last win (the screen flies them to the cup
 // and sets them to 0); null while the tournament is locked.
 int32_t* Window_Game::TournamentGetStar() const { return nullptr; }
-
-// Pet: unlocked and awake.
-bool Window_Game::PetAwake() const { return false; }
-
-// Pet: unlocked and this is the player's first entry with it.
-bool Window_Game::PetFirstEntry() const { return false; }
-
-// Pet: its introduction window at page `index`.
-void Window_Game::OpenPetIntro(int32_t index) {
-    GameClient::Client::Log("[Window_Game] no pet in this build: PetIntro (" + std::to_string(index) +
-                            ") not opened");
-}
-
-// Pet: the live pet level's progress (0..5); none once it is finished.
-std::optional<int32_t> Window_Game::PetLevelProgress() const { return std::nullopt; }
 
 }  // namespace Tovalen::GameUI

@@ -96,10 +96,7 @@ Window_Game::QueueWait Window_Game::QueuePet() {
         OpenPetIntro(1);
         return {ToInt(WindowEnum::PetIntro)};
     }
-    static constexpr std::array<const char*, 2> kLines = {"Could you pour me some milk?", "My tummy's growling!"};
-    static std::mt19937 engine{std::random_device{}()};
-    ShowPetTip(GameClient::KitLocal(kLines[std::uniform_int_distribution<size_t>(0, kLines.size() - 1)(engine)]),
-               kPetGreeting);
+    ShowPetTip(PetGreeting(), kPetGreeting);
     return {};
 }
 

@@ -50,11 +50,7 @@ void Window_Game::OnNetReached(EventEnum, const GameClient::EventArgs&) {
 }
 
 void Window_Game::OnRefreshSliderChange(EventEnum, const GameClient::EventArgs&) {
-    const std::optional<int32_t> progress = PetLevelProgress();
-    constexpr int32_t kPetSteps = 5;
-    const int32_t p = progress ? std::clamp(*progress, 0, kPetSteps) : kPetSteps;
-    props.sliProgressPet = static_cast<float>(p) / kPetSteps;
-    props.txtProgressPetText = progress ? std::to_string(p) + "/" + std::to_string(kPetSteps) : "";
+    RefreshPetProgress();
     Commit();
 }
 

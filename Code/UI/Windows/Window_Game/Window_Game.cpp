@@ -42,10 +42,11 @@ bool Pet() {
 }  // namespace
 
 Window_Game::~Window_Game() {
-    for (Engine::Tween* t :
-         {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue, &twnStarProgress})
+    for (Engine::Tween* t : {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue,
+                             &twnStarProgress, &twnPetEat})
         t->Kill();
     Subscribe(false);
+    ClearPetLinks();
     if (countDownSet_ && Client::Inst && Client::Inst->System)
         Client::Inst->System->RemoveUpdateTimer(1, GameClient::TimerAction::Of(this, "CountDownTimer", {}));
     // The board animates on the framework's tweens, which go with the
@@ -87,6 +88,7 @@ void Window_Game::OnLoad() {
     BindButton("Content/Bottom/WinStreak", &Window_Game::BtnWinStreak);
     HostBoard();
     RefreshChestFill();
+    InstallPetLinks();
 }
 
 // The board lives under the window's content, below the bars, for the
@@ -108,6 +110,7 @@ void Window_Game::HostBoard() {
     def.gameTime = [app] { return app->GetTime().TimeSinceStart(); };
     Engine::UIManager* ui = &Manager();
     def.isWindowOpen = [ui](int id) { return ui->IsOpen(id); };
+    FillPetBoard(def);
     if (auto* effects = Effect::EffectManager::Instance()) {
         def.playEffect = [effects](const std::string& path, Engine::Vec2 world, Engine::Node* parent) {
             return effects->PlayEffect(path, world, parent);
@@ -148,7 +151,7 @@ void Window_Game::SetOpacity(float alpha) {
 
 void Window_Game::OnFirstOpen() {
     // The level starts and the board is built only at the first opening after a close.
-    if (auto* game = GameMod()) game->StartGame(false, 0);
+    StartLevel();
     if (Game::GameManager* board = Board()) board->Init();
     PlayHardLevelAnim();
     Subscribe(true);
@@ -212,6 +215,7 @@ void Window_Game::RefreshUI(const Msg_Window_Game* msg) {
                 props.actBtnRefreshWinStreak = props.actWinStreak && game && game->WinStreak > 0 &&
                                                !game->GameActions.empty();
                 Commit();
+                PetAte();
                 return;
             }
             case Window_Game_MsgEnum::ShowPetTip:
@@ -316,7 +320,7 @@ void Window_Game::FullRefresh() {
     const bool hidden = !pet && !special && level && level->IsHideLevel();
     props.actBtnHint = hidden;
     props.actBtnFaucet = !hidden;
-    props.actPet = false;  // the pet button comes with the pet level
+    RefreshPetIcon();
     props.actWinStreak = game && game->IsWinStreakUnlock() && !pet && !special;
     props.txtWinStreak = std::to_string(game ? game->WinStreak : 0);
     if (props.actWinStreak && game && !game->HasShowWinStreakTip) {
@@ -474,7 +478,7 @@ void Window_Game::BtnRefresh() {
         Manager().ShowWindow(ToInt(WindowEnum::WinStreakConfirm));
         return;
     }
-    game->RefreshProp([this] { FullRefresh(); });
+    if (!PetRefreshProp()) game->RefreshProp([this] { FullRefresh(); });
 }
 
 void Window_Game::BtnHint() {
@@ -536,8 +540,6 @@ void Window_Game::BtnStarReward() {
 }
 
 void Window_Game::BtnCDKey() { Manager().ShowWindow(ToInt(WindowEnum::CDKey)); }
-
-void Window_Game::BtnPet() { Manager().ShowWindow(ToInt(WindowEnum::PetIntro)); }
 
 void Window_Game::BtnWinStreak() { ShowWinStreakTip(); }
 

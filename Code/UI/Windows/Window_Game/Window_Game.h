@@ -22,6 +22,8 @@
 
 namespace Tovalen::Game {
 class GameManager;
+class PetController;
+struct GameManagerDef;
 }
 
 namespace Tovalen::GameUI {
@@ -84,6 +86,9 @@ public:
     void OnRefreshSliderChange(GameClient::EventEnum, const GameClient::EventArgs&);
     void OnGetStarReward(GameClient::EventEnum, const GameClient::EventArgs&);
     void OnNetReached(GameClient::EventEnum, const GameClient::EventArgs&);
+    // The dog on the pet button and the one beside the milk bar (GameScreenPet.cpp).
+    Game::PetController* PetFigure() const;
+    Game::PetController* BoardDog() const;
 
 protected:
     bool IsFullScreen() const override { return true; }
@@ -132,6 +137,7 @@ private:
     bool PetFirstEntry() const;
     void OpenPetIntro(int32_t index);
     std::optional<int32_t> PetLevelProgress() const;
+    std::string PetGreeting() const;
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);
@@ -139,11 +145,23 @@ private:
     bool IsOver() const;
     int32_t Owned(int32_t item) const;
     void Subscribe(bool on);
+    // The pet mode's side of the screen (GameScreenPet.cpp).
+    static void FillPetBoard(Game::GameManagerDef& def);
+    void InstallPetLinks();
+    static void ClearPetLinks();
+    void StartLevel();
+    void RefreshPetIcon();
+    void RefreshPetProgress();
+    void PetAte();
+    bool PetRefreshProp();
 
     Engine::NodeHandle transContent, transMain, transStar, animHardLevel, trmIconEG;
     Engine::NodeHandle transStarReward, transStarTournament;  // where the won stars fly
     Engine::NodeHandle board_;
     Engine::Tween twnSlider, twnHardLevel, twnWinStreakTip, twnPetTip, seqIconEG, twnQueue, twnStarProgress;
+    Engine::NodeHandle petFigure_, boardDog_;
+    Engine::Tween twnPetEat;
+    int petLockedClip_ = -1;  // the locked dog's clip, drawn once
     bool hardLevelPlaying_ = false;
     bool starProgressRunning_ = false;
     int queueStepsRun_ = 0;
