@@ -1,7 +1,7 @@
 #pragma once
 // Where each window's close button is: the level-complete windows, the coin
-// multiplier and the award window have none (they go on through their own
-// buttons or a tap anywhere); a few windows keep theirs in the title band.
+// multiplier, the award window and the special level offer have none (they go
+// on through their own buttons or a tap anywhere); a few windows keep theirs in the title band.
 
 #include <string>
 
@@ -18,6 +18,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::CoinClaim:
         case WindowEnum::AwardShow:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::SpecialLevel:
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
@@ -48,6 +49,7 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Feedback:
         case WindowEnum::DailyReward:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::SpecialLevel:
             return true;
         default:
             return false;
