@@ -279,6 +279,7 @@ bool Autoplay::AnswerWindows() {
         Seen(id);
         switch (e) {
             case WindowEnum::AwardShow:
+            case WindowEnum::CurtainUnlock:  // a tap anywhere
                 TapButton(id, "Content");
                 break;
             case WindowEnum::CoinClaim:
