@@ -74,6 +74,19 @@ std::optional<std::vector<int>> PreviewColors(const std::string& line) {
     return ids;
 }
 
+// What a preview cup's view points at: its model and the shared context.
+// Added after the view, so it goes after it when the cup is freed.
+class PreviewCup final : public Engine::Component {
+public:
+    PreviewCup(Engine::Node& node, std::shared_ptr<Game::BoardContext> context,
+               std::unique_ptr<GameClient::TubeInfo> info)
+        : Component(node), context_(std::move(context)), info_(std::move(info)) {}
+
+private:
+    std::shared_ptr<Game::BoardContext> context_;
+    std::unique_ptr<GameClient::TubeInfo> info_;
+};
+
 }  // namespace
 
 Window_SpecialLevel::Window_SpecialLevel(std::string assetPath) : GameWindow(std::move(assetPath)), steps_(*this) {}
@@ -130,7 +143,6 @@ void Window_SpecialLevel::PlayEffect(bool on) {
 void Window_SpecialLevel::UpdateTubes() {
     if (!trmCups) return;
     for (Engine::Node* child : trmCups->Children()) child->Destroy();
-    previewTubes_.clear();
     GameClient::ModSpecialLevel* special = Special();
     const auto row = special ? special->GetLevelData() : std::nullopt;
     if (!row) {
@@ -144,51 +156,54 @@ void Window_SpecialLevel::UpdateTubes() {
                  std::to_string(row->Layout) + ": the preview stays empty");
         return;
     }
+    std::vector<std::unique_ptr<GameClient::TubeInfo>> models;
     std::vector<Engine::Vec2> points;
     for (const std::string& line : preview->Tube) {
         if (line.empty()) continue;
         auto ids = PreviewColors(line);
         Engine::Vec2 p;
-        const std::size_t i = previewTubes_.size();
+        const std::size_t i = models.size();
         if (!ids || i >= preview->Pos.size() || !ParsePoint(preview->Pos[i], p)) {
             LogError("preview " + std::to_string(preview->Id) + ": cup " + std::to_string(i) + " \"" + line +
                      "\" has no colours or no place; the preview ends there");
             break;
         }
-        previewTubes_.emplace_back(std::move(*ids), false);
+        models.push_back(std::make_unique<GameClient::TubeInfo>(std::move(*ids), false));
         points.push_back(p);
     }
 
     Engine::UIManager& ui = Manager();
-    previewContext_ = {};
-    previewContext_.scene = &GetScene();
-    previewContext_.assets = &ui.GetAssets();
-    previewContext_.tweens = &ui.Tweens();
-    previewContext_.gameTime = [&app = ui.GetApp()] { return app.GetTime().TimeSinceStart(); };
-    previewContext_.colorOf = [](int id) {
+    // A fresh context: the cups of the last preview may still be going.
+    previewContext_ = std::make_shared<Game::BoardContext>();
+    Game::BoardContext& context = *previewContext_;
+    context.scene = &GetScene();
+    context.assets = &ui.GetAssets();
+    context.tweens = &ui.Tweens();
+    context.gameTime = [&app = ui.GetApp()] { return app.GetTime().TimeSinceStart(); };
+    context.colorOf = [](int id) {
         GameClient::Client* client = Flow::ClientInst();
         return client && client->Game ? client->Game->GetColor(7001, id) : Engine::Color{1, 1, 1, 1};
     };
-    previewContext_.rules.colorOf = previewContext_.colorOf;
-    for (const auto& tube : previewTubes_)
-        previewContext_.rules.MaxColorCount = std::max(previewContext_.rules.MaxColorCount, tube.Capacity());
+    context.rules.colorOf = context.colorOf;
+    for (const auto& model : models)
+        context.rules.MaxColorCount = std::max(context.rules.MaxColorCount, model->Capacity());
 
-    for (std::size_t i = 0; i < previewTubes_.size(); ++i) {
-        GameClient::TubeInfo& info = previewTubes_[i];
-        const std::string path = Plugin::Util::Format(CupAsset, info.Capacity());
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const std::string path = Plugin::Util::Format(CupAsset, models[i]->Capacity());
         Engine::Node* cup = ui.GetAssets().Instantiate(path, GetScene(), trmCups);
         if (!cup) {
             LogError("no cup asset " + path);
             continue;
         }
         cup->SetName(std::to_string(i));
-        auto& view = cup->AddComponent<Game::Tube>(previewContext_);
-        view.SetTubeInfo(info, {});
+        auto& view = cup->AddComponent<Game::Tube>(context);
+        view.SetTubeInfo(*models[i], {});
+        cup->AddComponent<PreviewCup>(previewContext_, std::move(models[i]));
         if (view.goShadow) view.goShadow->SetActive(true);
         cup->SetLocalScale({kPreviewCupScale, kPreviewCupScale});
         cup->SetAnchoredPosition(points[i]);
     }
-    Log("preview " + std::to_string(preview->Id) + ": " + std::to_string(previewTubes_.size()) + " cups");
+    Log("preview " + std::to_string(preview->Id) + ": " + std::to_string(points.size()) + " cups");
 }
 
 void Window_SpecialLevel::BtnPlay() {

@@ -4,10 +4,9 @@
 // Play starts the special level, Skip the next ladder level; either way the
 // window goes and the next board is dealt.
 
-#include <deque>
+#include <memory>
 #include <string>
 
-#include "Client/Modules/Game/TubeInfo.h"
 #include "Game/BoardContext.h"
 #include "Tovalen/Engine/UI/UIProps.h"
 #include "UI/WindowEnum.h"
@@ -54,10 +53,9 @@ protected:
 private:
     Flow::Steps steps_;
     bool closing_ = false;
-    // The preview's models and the context their views read; a deque keeps
-    // each model where its view points.
-    std::deque<GameClient::TubeInfo> previewTubes_;
-    Game::BoardContext previewContext_;
+    // The context the preview's views read. Each cup also holds it (and its
+    // own model), so a cup that outlives the window never reads freed memory.
+    std::shared_ptr<Game::BoardContext> previewContext_;
 
     void PlayEffect(bool on);
     void CloseStep();
