@@ -170,13 +170,17 @@ bool Autoplay::PlayLevel(int& pours) {
     }
     const int level = client->Level->UnlockedLevel;
     const bool special = game.IsSpecial;
+    // Errors name the level as the log lines do.
+    const std::string what = special && client->SpecialLevel
+                                 ? "special level " + std::to_string(client->SpecialLevel->NowLevel)
+                                 : "level " + std::to_string(level);
     if (game.TubeInfos.empty()) {
-        result_.error = "level " + std::to_string(level) + " did not start";
+        result_.error = what + " did not start";
         return false;
     }
     const SolvedLevel solved = SolveTubes(game.TubeInfos);
     if (!solved.error.empty()) {
-        result_.error = "level " + std::to_string(level) + ": " + solved.error;
+        result_.error = what + ": " + solved.error;
         return false;
     }
     for (std::size_t i = 0; i < solved.moves.size(); ++i) {
@@ -186,14 +190,14 @@ bool Autoplay::PlayLevel(int& pours) {
         for (int k = 0; k < 8 && AnswerWindows(); ++k) runner_.RunSeconds(0.25);
         Game::GameManager* board = Game::GameManager::Instance();
         if (!board) {
-            result_.error = "level " + std::to_string(level) + ": no board to pour on";
+            result_.error = what + ": no board to pour on";
             return false;
         }
         if (!BoardTaps(runner_, *board, game).Pour(from, to)) {
             ++result_.boardRefusals;
             if (!options_.allowRefused) {
                 // A player there would see the tap do nothing: the run stops.
-                result_.error = "level " + std::to_string(level) + ": pour " + std::to_string(i + 1) + " of " +
+                result_.error = what + ": pour " + std::to_string(i + 1) + " of " +
                                 std::to_string(solved.moves.size()) + " (tube " + std::to_string(from) + " to tube " +
                                 std::to_string(to) + ") was refused by the board";
                 return false;
