@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -63,17 +64,31 @@ std::optional<SpecialLevelData> ModSpecialLevel::GetLevelData() {
     const bool family3 = CurrentIsFamily3();
     const int32_t max = family3 ? MaxLevel3 : MaxLevel4;
     int32_t key = family3 ? Level3Index : Level4Index;
+    auto read = [&](int32_t k) -> std::optional<SpecialLevelData> {
+        if (!tables) return std::nullopt;
+        if (family3) {
+            if (auto r = tables->Get<SpecialLevelData3>(k)) return ToSpecialLevelData(*r);
+        } else if (auto r = tables->Get<SpecialLevelData4>(k)) {
+            return ToSpecialLevelData(*r);
+        }
+        return std::nullopt;
+    };
     // Past the end of a family: a random row of it, so the levels never run out.
     if (key > max || key < 1) key = std::uniform_int_distribution<int32_t>(1, max)(random_);
-    const char* table = family3 ? "SpecialLevelData3" : "SpecialLevelData4";
-    std::optional<SpecialLevelData> row;
-    if (tables) {
-        if (family3) {
-            if (auto r = tables->Get<SpecialLevelData3>(key)) row = ToSpecialLevelData(*r);
-        } else if (auto r = tables->Get<SpecialLevelData4>(key)) {
-            row = ToSpecialLevelData(*r);
-        }
+    // A board in progress resumed after a restart of the program: the draw is
+    // not saved, so it keeps to the saved layout, or its cups would stand in
+    // another arrangement.
+    const ModGame* game = Client::Inst ? Client::Inst->Game : nullptr;
+    const bool drawn = (family3 ? Level3Index : Level4Index) != key;
+    if (drawn && game && game->IsSpecial && !game->TubeInfos.empty()) {
+        std::vector<int32_t> same;
+        for (int32_t k = 1; k <= max; ++k)
+            if (auto r = read(k); r && r->Layout == LayoutIndex) same.push_back(k);
+        if (!same.empty())
+            key = same[std::uniform_int_distribution<std::size_t>(0, same.size() - 1)(random_)];
     }
+    const char* table = family3 ? "SpecialLevelData3" : "SpecialLevelData4";
+    std::optional<SpecialLevelData> row = read(key);
     if (!row) {
         LogError(fmt::format("special level {}: no {} row {}", NowLevel, table, key));
         return std::nullopt;

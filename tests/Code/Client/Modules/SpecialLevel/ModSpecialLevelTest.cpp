@@ -13,8 +13,9 @@ namespace {
 
 using namespace Tovalen::GameClient;
 
-// Both families in full; a family's rows carry its layout (3 or 4), so a row
-// read back names its table by Layout and its key by Id.
+// Both families in full; a family's rows carry its layouts (3 and 13, or 4
+// and 14, for odd and even rows), so a row read back names its table by
+// Layout % 10 and its key by Id.
 class SpecialTest : public Tovalen::Testing::PuzzleFixture {
 protected:
     void BootSpecial(const std::string& saved = "{}") {
@@ -24,9 +25,11 @@ protected:
             SQLite::Database db((scratch / "game.db").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             Tovalen::Testing::WriteTable(db, Family<SpecialLevelData3>(ModSpecialLevel::MaxLevel3, 3));
             Tovalen::Testing::WriteTable(db, Family<SpecialLevelData4>(ModSpecialLevel::MaxLevel4, 4));
-            std::vector<SpecialLevelPosData> layouts(2);
+            std::vector<SpecialLevelPosData> layouts(4);
             layouts[0].Id = 3;
             layouts[1].Id = 4;
+            layouts[2].Id = 13;
+            layouts[3].Id = 14;
             for (auto& l : layouts) {
                 l.Pos = {"-200,0", "0,0", "200,0", "0,-300"};
                 l.Preview = l.Id;
@@ -45,7 +48,7 @@ protected:
             row.Id = row.Level = id;
             row.LevelInfo = {"0,0,1,1", "1,1,0,0", ""};
             row.EmptyColor = {4};
-            row.Layout = layout;
+            row.Layout = id % 2 ? layout : layout + 10;
             if (id == kNoEmptySizes) row.EmptyColor = {};
             if (id == kBadTubeLine) row.LevelInfo[1] = "1,x,0,0";
             rows.push_back(row);
@@ -92,9 +95,9 @@ TEST_F(SpecialTest, NumbersNotDivisibleByThreePlayTheFirstFamilyTheOthersTheSeco
         Special().Level4Index = c.index4;
         const auto row = Special().GetLevelData();
         ASSERT_TRUE(row) << c.now;
-        EXPECT_EQ(row->Layout, c.layout) << c.now;
+        EXPECT_EQ(row->Layout % 10, c.layout) << c.now;
         EXPECT_EQ(row->Id, c.id) << c.now;
-        EXPECT_EQ(Special().LayoutIndex, c.layout) << c.now;
+        EXPECT_EQ(Special().LayoutIndex, row->Layout) << c.now;
     }
 }
 
@@ -109,12 +112,27 @@ TEST_F(SpecialTest, PastTheEndOfAFamilyEachLevelDrawsOneRandomRowOfIt) {
         if (!row) continue;  // drew one of the fixture's broken rows: logged, tested below
         EXPECT_GE(row->Id, 1);
         EXPECT_LE(row->Id, ModSpecialLevel::MaxLevel3);
-        EXPECT_EQ(row->Layout, 3);
+        EXPECT_EQ(row->Layout % 10, 3);
         EXPECT_EQ(Special().GetLevelData()->Id, row->Id) << "drawn once per special level";
         drawn.insert(row->Id);
         Special().DropLevel();
     }
     EXPECT_GT(drawn.size(), 10u);
+
+    // A board in progress, resumed after a restart of the program, draws
+    // again but keeps the saved layout its cups stand in.
+    At(20);
+    Special().NowLevel = 4;
+    Special().Level3Index = ModSpecialLevel::MaxLevel3 + 1;
+    StartSpecial();
+    const int32_t layout = Special().LayoutIndex;
+    for (int restart = 0; restart < 8; ++restart) {
+        Reload();
+        ASSERT_FALSE(Game().TubeInfos.empty());
+        const auto row = Special().GetLevelData();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->Layout, layout) << restart;
+    }
 }
 
 TEST_F(SpecialTest, AWinPaysFiftyCoinsLeavesTheLadderAndGoesOnInItsFamily) {
