@@ -34,8 +34,10 @@ if echo "$out" | grep -q 'did not take'; then echo "the board refused taps: $out
 read -r coins2 chests2 level2 < <(coins)
 # Levels 5, 8 and 11 are hidden-layer levels (30 coins), the other six pay
 # 25; each chest that opened paid 100; the daily calendar, unlocked at
-# level 5, opens once and its closing takes day 1's 50 coins.
-want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50))
+# level 5, opens once and its closing takes day 1's 50 coins; the daily
+# challenge, unlocked at level 9, pays its first task's 60 coins (two wins
+# on the unlock day) on a level-complete window.
+want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 + 60))
 [[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
 (( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }
 [[ -s "$dir/end/board.png" ]] || { echo "no board screenshot"; exit 1; }

@@ -21,6 +21,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
+        case WindowEnum::StageTaskIntro:
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
             return "Content/Top/BtnClose";
@@ -47,6 +48,7 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Praise:
         case WindowEnum::Feedback:
         case WindowEnum::DailyReward:
+        case WindowEnum::StageTaskIntro:
         case WindowEnum::CurtainUnlock:
             return true;
         default:
