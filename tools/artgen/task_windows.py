@@ -187,7 +187,7 @@ def achieve_cell():
         label("Desc", (-20, 0), (390, 50), "Win 10 levels", 30, "#FFFFFF", hAlign="Left"),
         slider("Progress", (-20, -44), (390, 36), GREEN, [
             label("Text", (0, 2), (390, 36), "0/10", 28, "#FFFFFF", "Title", True)]),
-        node("Times", (-250, -52), (70, 40), [img("#120E2A", 20)], [
+        node("Times", (-320, -56), (70, 40), [img("#120E2A", 20)], [
             label("Text", None, (70, 40), "x1", 28, "#FFFFFF", "Title", True)], active=False),
         box("RewardBack", (290, 0), (130, 130), "#1E1840", 26),
         node("Reward", (290, 10), (84, 84), [sprite_img("Image/Item/Coin")], [

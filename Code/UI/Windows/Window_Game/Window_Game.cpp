@@ -291,7 +291,7 @@ void Window_Game::FullRefresh() {
     props.actTournament = false;  // the tournament's widget comes with the tournament
     props.actBtnQuit = special && !pet;
     props.actBtnSetting = !props.actBtnQuit;
-    props.actSettingRedPoint = false;
+    props.actSettingRedPoint = Client::Inst && Client::Inst->Achieve && Client::Inst->Achieve->CanGetReward();
     Game::GameManager* board = Board();
     props.actFaucet = board && board->isUseFaucet;
     props.actTop = props.actBottom = !props.actFaucet;
