@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Client/Client.h"
+#include "Client/Modules/Game/GameLinks.h"
+#include "UI/WindowEnum.h"
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Util/Format.h"
@@ -58,6 +60,13 @@ void P::Describe(Engine::PropsSchema<P>& s) {
     s.Field("txtRewardTip", "Content/Info/RewardProgress/Tip", &P::txtRewardTip);
     s.Field("actBtnPlay", "Content/BtnPlay", &P::actBtnPlay);
     s.Field("actBtnReset", "Content/BtnReset", &P::actBtnReset);
+}
+
+bool Window_StageTaskIntro::ShowIfDue(Engine::UIManager& ui) {
+    const auto& due = GameClient::Links().StageTaskIntroDue;
+    if (!due || !due()) return false;
+    ui.ShowWindow(ToInt(WindowEnum::StageTaskIntro));
+    return ui.IsOpen(ToInt(WindowEnum::StageTaskIntro));
 }
 
 Window_StageTaskIntro::Window_StageTaskIntro(std::string assetPath)

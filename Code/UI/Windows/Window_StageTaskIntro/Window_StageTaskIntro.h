@@ -48,6 +48,11 @@ public:
 
     explicit Window_StageTaskIntro(std::string assetPath);
 
+    // The gameplay screen's pop-up queue step: opens the overview when it is
+    // due today (unlocked, not shown yet, network time known); true when it
+    // opened, and the queue waits while it is open.
+    static bool ShowIfDue(Engine::UIManager& ui);
+
     void BtnPlay();
     void BtnReset();
 

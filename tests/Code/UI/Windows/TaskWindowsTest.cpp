@@ -47,9 +47,14 @@ TEST_F(TaskWindowsTest, TheOverviewWalksTheStageAndShowsTheFinishedDay) {
     stage.RewardCount = 2;
     stage.IsReset = false;
     stage.RefreshTask();
-    auto* w = Open<Window_StageTaskIntro>(WindowEnum::StageTaskIntro);
+    // The gameplay screen's queue offers it once a day.
+    stage.ShowIntro = false;
+    ASSERT_TRUE(Window_StageTaskIntro::ShowIfDue(runner->GetUi()));
+    runner->RunSeconds(0.6);
+    auto* w = runner->GetUi().GetWindow<Window_StageTaskIntro>(ToInt(WindowEnum::StageTaskIntro));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(stage.ShowIntro);
+    EXPECT_FALSE(Window_StageTaskIntro::ShowIfDue(runner->GetUi()));
     const auto& p = w->props;
     ASSERT_EQ(p.stageProgressRewards.size(), 8u);
     // Four points before the prize: done, done, current, to come.
