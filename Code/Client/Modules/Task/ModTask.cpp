@@ -9,7 +9,12 @@ namespace Tovalen::GameClient {
 using Plugin::Json::JObject;
 using Plugin::Json::JObjectPtr;
 
-ModTask::~ModTask() { ResetInfo(); }
+ModTask::~ModTask() { Clear(); }
+
+void ModTask::Clear() {
+    for (auto& [id, task] : TaskInfos) task->DisableCheck();
+    TaskInfos.clear();
+}
 
 const TaskData* ModTask::GetTaskData(int32_t taskId) const {
     auto it = TaskDatas.find(taskId);
@@ -38,7 +43,7 @@ void ModTask::InitData(Callback onDone) {
 }
 
 void ModTask::InitInfo(const JObjectPtr& info, Callback onDone) {
-    ResetInfo();
+    Clear();
     const JObjectPtr saved = info ? info->At(ToName())->OptObject() : JObject::New();
     for (const auto& [id, row] : TaskDatas) {
         if (!row.IsShow) continue;
@@ -57,8 +62,7 @@ void ModTask::InitInfo(const JObjectPtr& info, Callback onDone) {
 }
 
 void ModTask::ResetInfo() {
-    for (auto& [id, task] : TaskInfos) task->DisableCheck();
-    TaskInfos.clear();
+    Clear();
     IModBase::ResetInfo();
 }
 

@@ -35,6 +35,10 @@ public:
     void ResetInfo() override;
     std::string ToName() const override { return "ModTask"; }
     Plugin::Json::JObjectPtr ToJson() override;
+
+private:
+    // Every standing task stops listening and goes.
+    void Clear();
 };
 
 }  // namespace Tovalen::GameClient
