@@ -3,13 +3,16 @@
 // achievement cells that show live progress and pay once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "BootedGame.h"
 #include "Client/Client.h"
 #include "Runner.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Setting/Window_Setting.h"
+#include "UI/Windows/Window_StageTaskIntro/Component_StageTask.h"
 #include "UI/Windows/Window_StageTaskIntro/Window_StageTaskIntro.h"
 
 namespace Tovalen::GameUI {
@@ -21,7 +24,8 @@ using GameClient::ItemEnum;
 class TaskWindowsTest : public Testing::BootedGameTest {
 protected:
     void TearDown() override {
-        for (WindowEnum id : {WindowEnum::AwardShow, WindowEnum::StageTaskIntro, WindowEnum::Setting})
+        for (WindowEnum id : {WindowEnum::AwardShow, WindowEnum::StageTaskIntro, WindowEnum::Setting, WindowEnum::GameWin,
+                              WindowEnum::StarRewardBox})
             runner->GetUi().CloseWindow(ToInt(id));
         runner->RunSeconds(0.5);
     }
@@ -32,6 +36,15 @@ protected:
         runner->RunSeconds(0.5);
     }
     static int32_t Coins() { return Client().Bag->GetItem(ItemEnum::Coin)->Amount(); }
+    static int32_t Held(ItemEnum item) { return Client().Bag->GetItem(item)->Amount(); }
+    // Runs until cond holds, at most `seconds`.
+    static bool RunUntil(const std::function<bool()>& cond, double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            if (cond()) return true;
+            runner->RunSeconds(0.1);
+        }
+        return cond();
+    }
     template <class W>
     static W* Open(WindowEnum id) {
         runner->GetUi().ShowWindow(ToInt(id));
@@ -79,6 +92,37 @@ TEST_F(TaskWindowsTest, TheOverviewWalksTheStageAndShowsTheFinishedDay) {
     EXPECT_FALSE(w->props.actBtnPlay);
     EXPECT_FLOAT_EQ(w->props.sliStageRewardProgress, 1.f);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(w->props.stageProgressRewards[static_cast<std::size_t>(i)].actCheck) << i;
+}
+
+TEST_F(TaskWindowsTest, APanelAtAReachedGoalTakesItThenTheCompletePrizeAfterIt) {
+    auto& stage = *Client().StageTask;
+    Client().Level->UnlockedLevel = 14;
+    stage.IsFirst = stage.IsReset = false;
+    stage.RewardCount = 3;
+    stage.RefreshTask();
+    ASSERT_EQ(stage.TaskInfo->Data.Id, 1004);
+    stage.TaskInfo->SetProgress(stage.TaskInfo->Goal());
+    const int32_t bottles = Held(ItemEnum::AddBottle);
+    const int32_t faucets = Held(ItemEnum::Faucet);
+
+    Msg_Window_GameWin msg;
+    msg.CoinCount = 25;
+    runner->GetUi().ShowWindow(ToInt(WindowEnum::GameWin), &msg);
+    ASSERT_TRUE(Component_StageTask::IsShow());
+    // The first award (the rainbow task's), then the prize of the four
+    // challenges done, which is complete the moment it comes.
+    for (int award = 0; award < 2; ++award) {
+        ASSERT_TRUE(RunUntil([] { return IsOpen(WindowEnum::AwardShow); }, 20)) << "award " << award;
+        EXPECT_TRUE(Component_StageTask::IsBusy()) << "the panel waits for the award window";
+        runner->GetUi().CloseWindow(ToInt(WindowEnum::AwardShow));
+        runner->RunSeconds(0.3);
+    }
+    ASSERT_TRUE(RunUntil([] { return !Component_StageTask::IsBusy(); }, 5));
+    EXPECT_EQ(stage.RewardCount, 5);
+    EXPECT_TRUE(stage.IsFinished());
+    EXPECT_TRUE(Component_StageTask::Instance()->Props().actStageFinished);
+    EXPECT_EQ(Held(ItemEnum::AddBottle), bottles + 1);
+    EXPECT_EQ(Held(ItemEnum::Faucet), faucets + 1);
 }
 
 TEST_F(TaskWindowsTest, TheSettingsListEveryTierWithLiveProgressAndAClaimPaysOnce) {
