@@ -157,6 +157,10 @@ bool ModAchieve::CanGetReward() const {
                        [](const auto& a) { return a->IsUnlocked() && a->CanGetReward(); });
 }
 
+bool ModAchieve::AnyClaimable() {
+    return Client::Inst && Client::Inst->Achieve && Client::Inst->Achieve->CanGetReward();
+}
+
 std::vector<AchieveLevelInfo*> ModAchieve::SortedAchieveInfos() const {
     struct Entry {
         AchieveLevelInfo* tier;

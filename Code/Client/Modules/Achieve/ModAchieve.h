@@ -80,6 +80,8 @@ public:
     std::vector<std::unique_ptr<AchieveInfo>> AchieveInfos;
 
     bool CanGetReward() const;
+    // The client's achievements have a claim waiting (the gameplay screen's mark).
+    static bool AnyClaimable();
     // Every tier of an unlocked achievement: claimable first, then by
     // progress, unfinished before finished, then by the achievement's Sort.
     std::vector<AchieveLevelInfo*> SortedAchieveInfos() const;

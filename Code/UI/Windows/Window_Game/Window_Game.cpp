@@ -291,7 +291,7 @@ void Window_Game::FullRefresh() {
     props.actTournament = false;  // the tournament's widget comes with the tournament
     props.actBtnQuit = special && !pet;
     props.actBtnSetting = !props.actBtnQuit;
-    props.actSettingRedPoint = Client::Inst && Client::Inst->Achieve && Client::Inst->Achieve->CanGetReward();
+    props.actSettingRedPoint = GameClient::ModAchieve::AnyClaimable();
     Game::GameManager* board = Board();
     props.actFaucet = board && board->isUseFaucet;
     props.actTop = props.actBottom = !props.actFaucet;
@@ -391,6 +391,8 @@ void Window_Game::CountDownTimer() {
     props.actTournamentTime = true;
     props.txtTournamentCountDown = "00:00:00";
     props.actCDKey = false;
+    // A claim in the settings (or a counter that reached a tier) shows within the second.
+    props.actSettingRedPoint = props.actBtnSetting && GameClient::ModAchieve::AnyClaimable();
     Commit();
 }
 

@@ -10,6 +10,7 @@
 #include "Client/Client.h"
 #include "Runner.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Setting/Window_Setting.h"
 #include "UI/Windows/Window_StageTaskIntro/Component_StageTask.h"
@@ -164,6 +165,16 @@ TEST_F(TaskWindowsTest, TheSettingsListEveryTierWithLiveProgressAndAClaimPaysOnc
     EXPECT_EQ(Coins(), coins + 100) << "a second tap pays nothing";
     EXPECT_FALSE(levels->Props().actRedPoint);
     EXPECT_EQ(Client().Achieve->ToJson()->ToString(), R"({"Rewarded":{"101":1}})");
+
+    // The gameplay screen's settings button marks a waiting claim within the second.
+    auto* game = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
+    ASSERT_NE(game, nullptr);
+    runner->RunSeconds(1.1);
+    EXPECT_TRUE(game->props.actSettingRedPoint) << "tier 102 (30 levels) waits";
+    Client().Level->UnlockedLevel = 2;
+    Client().Game->UseUndoTimes = 0;
+    runner->RunSeconds(1.1);
+    EXPECT_FALSE(game->props.actSettingRedPoint);
 }
 
 }  // namespace
