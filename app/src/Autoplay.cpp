@@ -19,6 +19,7 @@
 #include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
+#include "UI/Windows/Window_StageTaskIntro/Component_StageTask.h"
 
 #include "BoardTaps.h"
 #include "Game/GameManager.h"
@@ -215,9 +216,14 @@ void Autoplay::Seen(int windowId) {
     const std::string name = WindowName(windowId);
     if (std::find(result_.windowsSeen.begin(), result_.windowsSeen.end(), name) == result_.windowsSeen.end())
         result_.windowsSeen.push_back(name);
-    if (options_.shotDir.empty() || shotTaken_.count(windowId)) return;
-    shotTaken_.insert(windowId);
-    const std::string file = (std::filesystem::path(options_.shotDir) / ("autoplay-" + name + ".png")).string();
+    // A level-complete window carrying the challenge panel gets a picture of its own.
+    const bool panel = GameUI::Component_StageTask::IsShow() &&
+                       (windowId == ToInt(WindowEnum::GameWin) || windowId == ToInt(WindowEnum::Reward));
+    const int key = panel ? -windowId : windowId;
+    if (options_.shotDir.empty() || shotTaken_.count(key)) return;
+    shotTaken_.insert(key);
+    const std::string shot = panel ? name + "_StageTask" : name;
+    const std::string file = (std::filesystem::path(options_.shotDir) / ("autoplay-" + shot + ".png")).string();
     if (runner_.Screenshot(file)) result_.shots.push_back(file);
 }
 
@@ -275,8 +281,10 @@ bool Autoplay::AnswerWindows() {
                 return ui.IsOpen(ToInt(WindowEnum::StarRewardBox)) || ui.IsOpen(ToInt(WindowEnum::CoinClaim)) ||
                        ui.IsOpen(ToInt(WindowEnum::AwardShow)) || ui.IsOpen(ToInt(WindowEnum::NetTip));
             };
-            WaitFor([&] { return !ui.IsOpen(id) || idle() || over(); }, 15);
-            if (!idle()) return true;
+            // The challenge panel fills and claims before the player goes on.
+            auto busy = [] { return GameUI::Component_StageTask::IsBusy(); };
+            WaitFor([&] { return !ui.IsOpen(id) || (idle() && !busy()) || over(); }, 15);
+            if (!idle() || busy()) return true;
             runner_.RunSeconds(0.3);
         }
         if (!ui.IsOpen(id)) return true;

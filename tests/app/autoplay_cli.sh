@@ -36,8 +36,10 @@ read -r coins2 chests2 level2 specials2 < <(coins)
 # Levels 5, 8 and 11 are hidden-layer levels (30 coins), the other six pay
 # 25; each chest that opened paid 100; the daily calendar, unlocked at
 # level 5, opens once and its closing takes day 1's 50 coins; the special
-# level offered once the ladder reaches 12 is played and pays 50.
-want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 + 50 * (specials2 - specials1)))
+# level offered once the ladder reaches 12 is played and pays 50; the daily
+# challenge, unlocked at level 9, pays its first task's 60 coins (two wins
+# on the unlock day) on a level-complete window.
+want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 + 60 + 50 * (specials2 - specials1)))
 (( specials2 - specials1 == 1 )) || { echo "special levels won: $((specials2 - specials1)) (want 1)"; exit 1; }
 [[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
 (( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }

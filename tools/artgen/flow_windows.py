@@ -149,7 +149,7 @@ def level_complete(window, reward):
     if reward:
         add(c, node("TopBG", (0, 330), (760, 260), [sprite_img("Effect/Fx_Glow", "#FFD86A90", blend="Additive",
                                                                 preserveAspect=False)]),
-            node("Progress", (0, 150), (700, 130), None, [
+            node("Progress", (0, 190), (700, 130), None, [
                 label("LabelNext", (0, 40), (700, 60), "Next big reward", 40, "#CFC8F5"),
                 node("Slider", (0, -25), (600, 48), [{"type": "Slider", "min": 0, "max": 1, "value": 0,
                                                        "interactable": False, "fill": "Fill"}], [
@@ -158,24 +158,26 @@ def level_complete(window, reward):
                 ]),
                 label("Text", (0, -25), (600, 48), "0/3", 36, "#FFFFFF", "Title", True),
             ]),
-            coin_row("Coin", (0, 20), "+20"),
-            star_chest_button(-120),
-            node("StageTaskPos", (0, -230), (10, 10)),
-            pill("BtnContinue", (0, -350), (480, 130), GREEN, GREEN_EDGE, [btn_text("Continue")]))
+            coin_row("Coin", (0, 72), "+20"),
+            star_chest_button(-50),
+            # The daily challenge panel (140 units tall) sits here.
+            node("StageTaskPos", (0, -200), (10, 10)),
+            pill("BtnContinue", (0, -370), (480, 130), GREEN, GREEN_EDGE, [btn_text("Continue")]))
     else:
-        add(c, node("RewardPanel", (0, 170), (700, 100), None,
+        add(c, node("RewardPanel", (0, 250), (700, 100), None,
                     [label("LabelReward", (0, 0), (700, 90), "Great job!", 60, "#FFE9A8", "Title", True)]),
-            coin_row("Coin", (0, 70), "+20"),
-            star_chest_button(-60),
-            node("StageTaskPos", (0, -150), (10, 10)),
-            pill("BtnCoin", (0, -260), (560, 130), YELLOW, YELLOW_EDGE, [
+            coin_row("Coin", (0, 160), "+20"),
+            star_chest_button(40),
+            # The daily challenge panel (140 units tall) sits here.
+            node("StageTaskPos", (0, -110), (10, 10)),
+            pill("BtnCoin", (0, -270), (560, 130), YELLOW, YELLOW_EDGE, [
                 node("Layout", (0, 4), (520, 100), None, [
                     node("Ad", (-200, 0), (80, 60), [img("#2A2250", 14)],
                          [label("Text", (0, 2), (80, 60), "AD", 34, "#FFFFFF", "Title", True)]),
                     node("Icon", (-110, 0), (80, 80), [sprite_img("Image/Item/Coin")]),
                     label("Count", (90, 0), (280, 100), "+300", 56, "#FFFFFF", "Title", True, hAlign="Left")])]),
             pill("BtnContinue", (0, -400), (320, 96), PURPLE, PURPLE_EDGE, [btn_text("No, thanks", 40)]),
-            pill("BtnNext", (0, -300), (480, 130), GREEN, GREEN_EDGE, [btn_text("Next")]))
+            pill("BtnNext", (0, -270), (480, 130), GREEN, GREEN_EDGE, [btn_text("Next")]))
     save(window, root)
 
 

@@ -5,7 +5,7 @@ keeps the shared panel frame of its current layout and gets its own contents.
 
 Run from the repository root: python3 tools/artgen/settings_windows.py
 """
-from flow_windows import (GREEN, GREEN_EDGE, GOLD, PURPLE, PURPLE_EDGE, add, box, frame, label, node, pill,
+from flow_windows import (GREEN, GREEN_EDGE, GOLD, PURPLE, PURPLE_EDGE, add, box, frame, img, label, node, pill,
                           save, sprite_img)
 
 GREY, GREY_EDGE = "#6E6A86", "#423F57"
@@ -34,35 +34,73 @@ def switch_row(name, y, caption):
     ])
 
 
-def small_pill(name, pos, caption, face=PURPLE, edge=PURPLE_EDGE, active=True):
-    return pill(name, pos, (380, 110), face, edge, [pill_label(caption, 38, 350)], active)
+def small_pill(name, pos, caption, face=PURPLE, edge=PURPLE_EDGE, active=True, h=110):
+    return pill(name, pos, (380, h), face, edge, [pill_label(caption, 38, 350)], active)
+
+
+def grid_pill(name, pos, caption, face=PURPLE, edge=PURPLE_EDGE, active=True):
+    # The settings grid is denser than the small windows: its list needs the room.
+    return small_pill(name, pos, caption, face, edge, active, 96)
+
+
+H = 1600  # the settings panel is taller than the small windows: its list scrolls
+
+
+def resize_frame(root, c, h):
+    """The shared frame at height h (the small windows' pieces keep their offsets from the edges)."""
+    top = h / 2
+    c["sizeDelta"] = [c["sizeDelta"][0], h]
+    c["position"] = [0, 40]
+    at = {"Band": top - 85, "BandBase": top - 150, "BandLine": top - 170, "Gloss": top - 24, "Title": top - 81,
+          "BtnClose": top - 34}
+    for k in c["children"]:
+        if k["name"] in at:
+            k["position"] = [k.get("position", [0, 0])[0], at[k["name"]]]
+        elif k["name"] == "Shadow":
+            k["sizeDelta"] = [k["sizeDelta"][0], h + 16]
+        elif k["name"] == "Panel":
+            k["sizeDelta"] = [k["sizeDelta"][0], h]
+        elif k["name"] == "Body":
+            k["sizeDelta"] = [k["sizeDelta"][0], h - 270]
+
+
+def red_point(x, y):
+    return node("RedPoint", (x, y), (40, 40), [img("#E5483D", 20)], [box("Shine", (-5, 6), (14, 10), "#FFFFFF60", 5)],
+                active=False)
 
 
 def setting():
     root, c = frame("Window_Setting")
+    resize_frame(root, c, H)
+    stage = grid_pill("BtnStageTask", (0, -200), "Daily Challenge", active=False)
+    stage["children"].append(red_point(172, 36))
     add(c,
-        switch_row("Music", 320, "Music"),
-        switch_row("Sound", 205, "Sound"),
-        switch_row("Vibration", 90, "Vibration"),
-        switch_row("Symbols", -25, "Colour symbols"),
-        # Filled by the achievements; hidden until they come.
-        node("Achieve", (0, -40), (780, 10), None, active=False),
-        small_pill("BtnReset", (-200, -155), "Restart levels", GREEN, GREEN_EDGE),
-        small_pill("BtnShop", (200, -155), "Shop"),
-        small_pill("BtnNoAds", (-200, -285), "Remove Ads"),
-        small_pill("BtnRestore", (200, -285), "Restore"),
-        small_pill("BtnLeaderboard", (-200, -415), "Leaderboard"),
-        small_pill("BtnContact", (200, -415), "Contact Us"),
-        small_pill("BtnStageTask", (0, -415), "Daily Challenge", active=False),
-        node("Links", (0, -508), (780, 76), None, [
-            node("BtnTerms", (-200, 0), (360, 76), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
-                                                     "raycastTarget": True}],
-                 [label("LabelTerms", None, (360, 76), "Terms of Service", 30, "#9FD2FF", wrap=True)]),
-            node("BtnPrivacy", (200, 0), (360, 76), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
-                                                      "raycastTarget": True}],
-                 [label("LabelPrivacy", None, (360, 76), "Privacy Policy", 30, "#9FD2FF", wrap=True)]),
+        switch_row("Music", 545, "Music"),
+        switch_row("Sound", 440, "Sound"),
+        switch_row("Vibration", 335, "Vibration"),
+        switch_row("Symbols", 230, "Colour symbols"),
+        grid_pill("BtnReset", (-200, 118), "Restart levels", GREEN, GREEN_EDGE),
+        grid_pill("BtnShop", (200, 118), "Shop"),
+        grid_pill("BtnNoAds", (-200, 12), "Remove Ads"),
+        grid_pill("BtnRestore", (200, 12), "Restore"),
+        grid_pill("BtnLeaderboard", (-200, -94), "Leaderboard"),
+        grid_pill("BtnContact", (200, -94), "Contact Us"),
+        stage,
+        # The achievement list: the window fits it between the buttons and the links.
+        node("Achieve", (0, -440), (800, 360), [img("#00000000", 0, True), {"type": "ClipMask"},
+                                                {"type": "ScrollRect", "horizontal": False, "vertical": True,
+                                                 "content": "Content"}], [
+            node("Content", (0, 0), (800, 0), None, anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
         ]),
-        label("Version", (0, -570), (600, 44), "v1.0(1)", 30, "#8F88B8"))
+        node("Links", (0, -668), (780, 60), None, [
+            node("BtnTerms", (-200, 0), (360, 60), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
+                                                     "raycastTarget": True}],
+                 [label("LabelTerms", None, (360, 60), "Terms of Service", 30, "#9FD2FF", wrap=True)]),
+            node("BtnPrivacy", (200, 0), (360, 60), [{"type": "Image", "color": "#00000000", "cornerRadius": 0,
+                                                      "raycastTarget": True}],
+                 [label("LabelPrivacy", None, (360, 60), "Privacy Policy", 30, "#9FD2FF", wrap=True)]),
+        ]),
+        label("Version", (0, -716), (600, 40), "v1.0(1)", 30, "#8F88B8"))
     save("Window_Setting", root)
 
 

@@ -25,6 +25,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
+        case WindowEnum::StageTaskIntro:
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
             return "Content/Top/BtnClose";
@@ -51,6 +52,7 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Praise:
         case WindowEnum::Feedback:
         case WindowEnum::DailyReward:
+        case WindowEnum::StageTaskIntro:
         case WindowEnum::CurtainUnlock:
         case WindowEnum::PetIntro:
         case WindowEnum::PetSleep:

@@ -50,6 +50,9 @@ public:
     static const LogEvent Feedback_Rate;
     static const LogEvent activity_common_show;
     static const LogEvent activity_common_click;
+    static const LogEvent Task_Reward;
+    static const LogEvent Task_Reset;
+    static const LogEvent Achieve_Reward;
 };
 
 inline const LogEvent LogEvent::UserProperty{"UserProperty"};
@@ -76,5 +79,9 @@ inline const LogEvent LogEvent::Activity_End{"Activity_End"};
 inline const LogEvent LogEvent::Feedback_Rate{"Feedback_Rate"};
 inline const LogEvent LogEvent::activity_common_show{"activity_common_show"};
 inline const LogEvent LogEvent::activity_common_click{"activity_common_click"};
+// The daily challenge and the achievements.
+inline const LogEvent LogEvent::Task_Reward{"Task_Reward"};
+inline const LogEvent LogEvent::Task_Reset{"Task_Reset"};
+inline const LogEvent LogEvent::Achieve_Reward{"Achieve_Reward"};
 
 }  // namespace Tovalen::GameClient

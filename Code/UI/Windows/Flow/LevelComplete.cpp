@@ -13,6 +13,7 @@
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/Components/Component_AlphaBG.h"
 #include "UI/WindowEnum.h"
+#include "UI/Windows/Window_StageTaskIntro/Component_StageTask.h"
 
 namespace Tovalen::GameUI::Flow {
 
@@ -72,6 +73,7 @@ void LevelCompleteSteps::Open(bool first) {
         }
     }
     commit_();
+    Component_StageTask::Show(window_);
     if (first) {
         steps.Every(1.0, [this] {
             chest_.actStarRewardNetNotReachable = !NetReachable();
@@ -82,6 +84,7 @@ void LevelCompleteSteps::Open(bool first) {
 
 void LevelCompleteSteps::OnClose() {
     steps.Bump();
+    Component_StageTask::Hide();
     if (subscribed_) {
         if (auto* client = ClientInst(); client && client->Event)
             client->Event->RemoveEvent(EventEnum::GetStarReward, GameClient::Listener::Member(this, &LevelCompleteSteps::OnEvent));

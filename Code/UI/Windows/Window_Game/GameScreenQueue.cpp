@@ -11,6 +11,7 @@
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_Game/Window_Game.h"
+#include "UI/Windows/Window_StageTaskIntro/Window_StageTaskIntro.h"
 #include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
@@ -78,7 +79,7 @@ Window_Game::QueueWait Window_Game::QueueAwardShow() { return {ToInt(WindowEnum:
 
 // Due: stage tasks unlocked, their introduction not shown, online.
 Window_Game::QueueWait Window_Game::QueueStageTaskIntro() {
-    if (Due(GameClient::Links().StageTaskIntroDue)) Manager().ShowWindow(ToInt(WindowEnum::StageTaskIntro));
+    Window_StageTaskIntro::ShowIfDue(Manager());
     return {ToInt(WindowEnum::StageTaskIntro)};
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Client/Client.h"
+#include "Client/Modules/Achieve/ModAchieve.h"
 #include "Effect/EffectManager.h"
 #include "Game/GameManager.h"
 #include "Tovalen/Engine/Scene/Scene.h"
@@ -134,6 +135,8 @@ void Window_Game::CountDownTimer() {
     props.actCDKey = campaignLeft.has_value();
     props.txtCDKeyCountDown =
         campaignLeft ? Plugin::Util::Utility::Kit_NumToDay(std::max<int64_t>(0, *campaignLeft), false) : "";
+    // A claim in the settings (or a counter that reached a tier) shows within the second.
+    props.actSettingRedPoint = props.actBtnSetting && GameClient::ModAchieve::AnyClaimable();
     Commit();
 }
 

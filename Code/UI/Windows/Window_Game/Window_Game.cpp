@@ -313,7 +313,7 @@ void Window_Game::FullRefresh() {
     props.actTournament = false;  // the tournament's widget comes with the tournament
     props.actBtnQuit = special && !pet;
     props.actBtnSetting = !props.actBtnQuit;
-    props.actSettingRedPoint = false;
+    props.actSettingRedPoint = GameClient::ModAchieve::AnyClaimable();
     Game::GameManager* board = Board();
     props.actFaucet = board && board->isUseFaucet;
     props.actTop = props.actBottom = !props.actFaucet;

@@ -1,5 +1,6 @@
 #include "UI/Windows/Window_Setting/Window_Setting.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "Audio/AudioManager.h"
@@ -63,6 +64,7 @@ void P::Describe(Engine::PropsSchema<P>& s) {
     }
     s.Field("actVibration", "Content/Vibration", &P::actVibration);
     s.Field("actBtnStageTask", "Content/BtnStageTask", &P::actBtnStageTask);
+    s.Field("actStageTaskRedPoint", "Content/BtnStageTask/RedPoint", &P::actStageTaskRedPoint);
     s.Field("actBtnLeaderboard", "Content/BtnLeaderboard", &P::actBtnLeaderboard);
     s.Field("actBtnContact", "Content/BtnContact", &P::actBtnContact);
     s.Field("actBtnNoAds", "Content/BtnNoAds", &P::actBtnNoAds);
@@ -89,7 +91,54 @@ void Window_Setting::OnLoad() {
     BindButton("Content/Links/BtnPrivacy", &Window_Setting::BtnPrivacy);
 }
 
-void Window_Setting::OnOpen(const Engine::UIMessage*) { Refresh(); }
+void Window_Setting::OnFirstOpen() {
+    if (subscribed_ || !Client::Inst || !Client::Inst->Event) return;
+    const auto listener = GameClient::Listener::Member(this, &Window_Setting::OnAchieveEvent);
+    Client::Inst->Event->AddEvent(GameClient::EventEnum::RefreshAchieve, listener);
+    Client::Inst->Event->AddEvent(GameClient::EventEnum::GetAchieveReward, listener);
+    subscribed_ = true;
+}
+
+void Window_Setting::OnOpen(const Engine::UIMessage*) {
+    Refresh();
+    RefreshAchieve();
+}
+
+void Window_Setting::OnClose() {
+    if (!subscribed_ || !Client::Inst || !Client::Inst->Event) return;
+    const auto listener = GameClient::Listener::Member(this, &Window_Setting::OnAchieveEvent);
+    Client::Inst->Event->RemoveEvent(GameClient::EventEnum::RefreshAchieve, listener);
+    Client::Inst->Event->RemoveEvent(GameClient::EventEnum::GetAchieveReward, listener);
+    subscribed_ = false;
+}
+
+void Window_Setting::OnAchieveEvent(GameClient::EventEnum, const GameClient::EventArgs&) {
+    for (auto& cell : cells_) cell->Refresh();
+    Refresh();
+}
+
+void Window_Setting::RefreshAchieve() {
+    Engine::Node* list = Flow::Part(*this, "Content/Achieve/Content");
+    const GameClient::ModAchieve* achieve = Client::Inst ? Client::Inst->Achieve : nullptr;
+    if (!list || !achieve) return;
+    const std::vector<GameClient::AchieveLevelInfo*> tiers = achieve->SortedAchieveInfos();
+    while (cells_.size() < tiers.size()) {
+        auto cell = std::make_unique<Component_Achieve>(*list, [this] { Refresh(); });
+        if (!cell->Root()) break;
+        cells_.push_back(std::move(cell));
+    }
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        Engine::Node* root = cells_[i]->Root();
+        const bool shown = i < tiers.size();
+        root->SetActive(shown);
+        if (!shown) continue;
+        cells_[i]->Open(*tiers[i]);
+        root->SetAnchorMin({0.5f, 1});
+        root->SetAnchorMax({0.5f, 1});
+        root->SetAnchoredPosition({0, -(kCellPitch * static_cast<float>(i) + Component_Achieve::kHeight / 2)});
+    }
+    list->SetSizeDelta({list->SizeDelta().x, kCellPitch * static_cast<float>(tiers.size())});
+}
 
 void Window_Setting::Refresh() {
     const auto* audio = Audio::AudioManager::Instance();
@@ -106,8 +155,11 @@ void Window_Setting::Refresh() {
     const int64_t unlocked = Client::Inst && Client::Inst->Level ? Client::Inst->Level->UnlockedLevel : 0;
     const bool removed = Client::Inst && Client::Inst->Ad && Client::Inst->Ad->IsRemoveAd();
     props.actLinks = true;
-    props.actBtnStageTask = false;  // until the stage tasks come
-    props.actAchieve = false;       // until the achievements come
+    const GameClient::ModStageTask* stage = Client::Inst ? Client::Inst->StageTask : nullptr;
+    props.actBtnStageTask = stage && stage->IsUnlock();
+    // The challenge waits for the player: a reward to take, or today's tasks not yet seen.
+    props.actStageTaskRedPoint = props.actBtnStageTask && (stage->CanGetTaskReward() || !stage->ShowIntro);
+    props.actAchieve = Client::Inst && Client::Inst->Achieve;
     props.actBtnLeaderboard = config && config->LeaderboardEnable && unlocked >= config->unlock_rank;
     props.actBtnContact = config && config->EmailEnable;
     props.actBtnNoAds = config && config->IAPEnable && !removed;
@@ -115,10 +167,19 @@ void Window_Setting::Refresh() {
     props.txtVersion = config ? Plugin::Util::Format("v{0}({1})", config->Version, std::to_string(config->VersionCode))
                               : std::string();
     Commit();
-    PlaceButtons();
+    PlaceList(PlaceButtons());
 }
 
-void Window_Setting::PlaceButtons() {
+void Window_Setting::PlaceList(float top) {
+    Engine::Node* view = Flow::Part(*this, "Content/Achieve");
+    if (!view) return;
+    const float upper = top - kListGap;
+    const float height = std::max(kCellPitch, upper - kListBottom);
+    view->SetSizeDelta({view->SizeDelta().x, height});
+    view->SetAnchoredPosition({0, upper - height / 2});
+}
+
+float Window_Setting::PlaceButtons() {
     // The buttons that show fill the grid in order, two to a row, so a hidden
     // one leaves no hole; a last one alone sits in the middle.
     struct Entry {
@@ -135,14 +196,18 @@ void Window_Setting::PlaceButtons() {
     int count = 0;
     for (const Entry& e : entries) count += e.shown ? 1 : 0;
     int slot = 0;
+    float bottom = kGridTop + kButtonHalf;
     for (const Entry& e : entries) {
         Engine::Node* node = e.shown ? Flow::Part(*this, e.path) : nullptr;
         if (!node) continue;
         const bool alone = slot % 2 == 0 && slot == count - 1;
         const float x = alone ? 0.0f : (slot % 2 == 0 ? -kGridColumn : kGridColumn);
-        node->SetAnchoredPosition({x, kGridTop - kGridRow * static_cast<float>(slot / 2)});
+        const float y = kGridTop - kGridRow * static_cast<float>(slot / 2);
+        node->SetAnchoredPosition({x, y});
+        bottom = y - kButtonHalf;
         ++slot;
     }
+    return bottom;
 }
 
 void Window_Setting::Pulse(const std::string& row, bool on) {
