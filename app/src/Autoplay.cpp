@@ -182,6 +182,9 @@ bool Autoplay::PlayLevel(int& pours) {
                 return false;
             }
             BoardTaps(runner_, *board, game).PourInModel(from, to);
+        } else if (i == 0 && !TakeBackFirstPour(from, to)) {
+            result_.error = "level " + std::to_string(level) + ": the first pour was undone and then refused";
+            return false;
         }
         ++pours;
     }
@@ -273,6 +276,9 @@ bool Autoplay::AnswerWindows() {
             case WindowEnum::WinStreakConfirm2:
                 TapButton(id, "Content/Top/BtnClose");
                 break;
+            case WindowEnum::BuyProp:
+                AnswerBuyProp(id);
+                break;
             case WindowEnum::CommonTip:
                 if (!TapButton(id, "Content/Bottom/BtnYes")) TapButton(id, "Content/BtnClose");
                 break;
@@ -352,6 +358,9 @@ int RunAutoplay(Runner& runner) {
                 "peak memory %.1f MiB\n",
                 result.won, result.pours, wall, static_cast<long long>(frames),
                 result.won ? static_cast<double>(frames) / result.won : 0.0, runner.Timing().frames, PeakMemoryMiB());
+    if (result.undosUsed)
+        std::printf("[Autoplay] %d Undos used, %d refills bought for %d coins, %d coin packs from the store\n",
+                    result.undosUsed, result.propsBought, result.coinsSpent, result.storePurchases);
     if (!result.shots.empty()) std::printf("[Autoplay] window pictures in %s\n", options.shotDir.c_str());
     if (!result.error.empty()) std::fprintf(stderr, "[Autoplay] stopped: %s\n", result.error.c_str());
     std::fflush(stdout);
