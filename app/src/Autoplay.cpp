@@ -113,6 +113,7 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
         const int level = client->Level->UnlockedLevel;
         int pours = 0;
         coinTried_ = false;
+        claimTried_ = false;
         if (!PlayLevel(pours)) {
             if (result_.error.empty()) result_.error = "level " + std::to_string(level) + " was not won";
             break;
@@ -267,7 +268,14 @@ bool Autoplay::AnswerWindows() {
                 TapButton(id, "Content");
                 break;
             case WindowEnum::CoinClaim:
-                TapButton(id, options_.watchAds ? "Content/BtnMulti" : "Content/BtnClaim");
+                // One go at the multiplier's advert; a video that did not
+                // pay leaves the plain claim.
+                if (options_.watchAds && !claimTried_) {
+                    claimTried_ = true;
+                    TapButton(id, "Content/BtnMulti");
+                } else {
+                    TapButton(id, "Content/BtnClaim");
+                }
                 break;
             case WindowEnum::StarRewardBox:
                 if (!TapButton(id, "Content/BtnGet")) TapButton(id, "Content/BtnPlay");

@@ -69,6 +69,7 @@ private:
     AutoplayResult result_;
     std::set<int> shotTaken_;
     bool coinTried_ = false;  // the coin advert was asked for from this level's window
+    bool claimTried_ = false; // the coin multiplier's advert was asked for this level
 
     Engine::UIManager& Ui();
     void EnsureBoard();

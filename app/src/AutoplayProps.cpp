@@ -85,8 +85,9 @@ void Autoplay::AnswerBuyProp(int id) {
     }
     if (options_.watchAds && TapButton(id, "Content/BtnFree")) {
         WaitFor([&] { return !Ui().IsOpen(id); }, 20);
-        return;
+        if (!Ui().IsOpen(id)) return;  // the video's pack
     }
+    // Nothing got (or a video closed early): the player gives up on it.
     TapButton(id, "Content/Top/BtnClose");
 }
 

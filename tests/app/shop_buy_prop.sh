@@ -4,7 +4,7 @@
 # refill window (the UI dump shows it with its price and free pack), Buy pays
 # 250 coins for 3 Undos. Then a new device: the store's ledger holds a
 # monthly remove-ads subscription; the main screen's restore removes ads, and
-# they stay removed after a restart.
+# they stay removed after a restart. Last, the autoplay of a paying player.
 app=$1
 save=$2
 source "$(dirname "$0")/harness.sh"
@@ -77,5 +77,23 @@ assert doc["ModShop"]["5002"]["GetCount"] == 1, doc["ModShop"]["5002"]
 assert doc["ModBag"]["5001"]["Amount"] == 1, doc["ModBag"]["5001"]
 EOP
 grep -h 'hideBannerAds\|updateAdsConfig' "$fresh/sdk-log.jsonl" | grep -q 'IsRemoveAds' || fail "the SDK was not told ads are off"
+# The autoplay of a player who pays: out of Undos and short of coins, it buys
+# coin packs through the store sheet the behaviour file accepts.
+buyer=$work/buyer
+"$app" --headless --data-dir "$buyer" --autoplay 15 --sdk-config "$(dirname "$0")/../../app/sdk/autoplay-buys.json" \
+  >"$work/e.log" 2>&1 || fail "run e: status $?"
+grep -Eq '^\[Autoplay\] [0-9]+ Undos used, [1-9][0-9]* refills bought for [0-9]+ coins, [1-9][0-9]* coin packs' "$work/e.log" ||
+  fail "the paying autoplay bought nothing"
+"$save" decode "$buyer/AllModInfo" >"$work/buyer.json" 2>&1 || fail "the buyer's save does not decode"
+python3 - "$work/buyer.json" "$buyer/purchases.json" <<'EOP' || fail "the buyer's purchases"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+ledger = json.load(open(sys.argv[2]))
+packs = [o for o in ledger["Orders"] if o["StoreID"] == "tovalen.coins.600"]
+assert packs and all(o["Consumed"] for o in packs), ledger
+assert doc["ModShop"]["1001"]["GetCount"] == len(packs), doc["ModShop"]["1001"]
+assert abs(doc["ModIAP"]["TotalPayAmount"] - 0.99 * len(packs)) < 1e-6, doc["ModIAP"]
+assert doc["ModIAP"]["IsFirstIAP"] is False
+EOP
 grep -hE '^(error|warning): ' "$work"/*.log && fail "the runs logged the lines above"
-finish "shop buy prop and restore" "$work/a.log" "$work/b.log" "$work/c.log" "$work/d.log"
+finish "shop buy prop and restore" "$work/a.log" "$work/b.log" "$work/c.log" "$work/d.log" "$work/e.log"
