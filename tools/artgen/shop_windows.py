@@ -61,9 +61,9 @@ def remove_ads():
             label("Text", None, (860, 180), "", 30, "#CFC8F5", wrap=True)]),
         node("Legal", (0, -585), (700, 60), None, [
             node("BtnTerms", (-170, 0), (300, 60), [img("#00000000", 0, True)],
-                 [label("Text", None, (300, 60), "Terms of Service", 32, "#A99CF0", "Body", False)]),
+                 [label("LabelTerms", None, (300, 60), "Terms of Service", 32, "#A99CF0", "Body", False)]),
             node("BtnPrivacy", (170, 0), (300, 60), [img("#00000000", 0, True)],
-                 [label("Text", None, (300, 60), "Privacy Policy", 32, "#A99CF0", "Body", False)])]))
+                 [label("LabelPrivacy", None, (300, 60), "Privacy Policy", 32, "#A99CF0", "Body", False)])]))
     save("Window_RemoveAds", root)
 
 
