@@ -50,15 +50,15 @@ def price_button(name, y, face, edge, badge=None):
 def remove_ads():
     root, c = frame("Window_RemoveAds")
     add(c,
-        node("Picture", (0, 340), (210, 210), [img("#3A3170", 105)], [
+        node("Picture", (0, 360), (210, 210), [img("#3A3170", 105)], [
             node("Icon", None, (170, 170), [sprite_img("Image/Item/NoAd")])]),
-        label("LabelInfo", (0, 165), (820, 120),
+        label("LabelInfo", (0, 190), (820, 120),
               "No more banners or interstitials.\nRewarded videos stay yours to choose.", 40, "#FFFFFF", wrap=True),
-        price_button("BtnWeekly", 20, PURPLE, PURPLE_EDGE),
-        price_button("BtnMonthly", -135, GREEN, GREEN_EDGE, "Popular"),
-        price_button("BtnYearly", -290, YELLOW, YELLOW_EDGE, "Best Value"),
-        node("Tip", (0, -450), (860, 180), None, [
-            label("Text", None, (860, 180), "", 30, "#CFC8F5", wrap=True)]),
+        price_button("BtnWeekly", 50, PURPLE, PURPLE_EDGE),
+        price_button("BtnMonthly", -95, GREEN, GREEN_EDGE, "Popular"),
+        price_button("BtnYearly", -240, YELLOW, YELLOW_EDGE, "Best Value"),
+        node("Tip", (0, -440), (860, 220), None, [
+            label("Text", None, (860, 220), "", 30, "#CFC8F5", wrap=True)]),
         node("Legal", (0, -585), (700, 60), None, [
             node("BtnTerms", (-170, 0), (300, 60), [img("#00000000", 0, True)],
                  [label("LabelTerms", None, (300, 60), "Terms of Service", 32, "#A99CF0", "Body", False)]),
