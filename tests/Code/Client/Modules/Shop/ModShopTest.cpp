@@ -209,6 +209,23 @@ TEST_F(ShopLogicTest, ListingsAndTheShowList) {
     EXPECT_EQ(Shop().GetItemByStoreID("nothing"), nullptr);
 }
 
+TEST_F(ShopLogicTest, TheRemoveAdsOfferComesOnceADayWhileItSells) {
+    ModAd& ad = *client->Ad;
+    ad.InterDailyFinishCount = client->Config->is_show_remove;
+    EXPECT_TRUE(ad.RemoveAdsOfferDue());
+    ad.MarkRemoveAdsOfferShown();
+    EXPECT_TRUE(Shop().HasRemoveAdDailyShow);
+    EXPECT_FALSE(ad.RemoveAdsOfferDue());
+    EXPECT_TRUE(Saved("ModShop")->At("HasRemoveAdDailyShow")->OptBool(false));
+    client->Event->SendEvent(EventEnum::DailyRefresh, {});
+    EXPECT_FALSE(Shop().HasRemoveAdDailyShow);
+    ad.InterDailyFinishCount = client->Config->is_show_remove;
+    EXPECT_TRUE(ad.RemoveAdsOfferDue());
+    // One subscription bought: the offer is no longer due.
+    Shop().GetItem(5001)->Apply(true, nullptr);
+    EXPECT_FALSE(ad.RemoveAdsOfferDue());
+}
+
 TEST_F(ShopLogicTest, BrokenRowsAreLoggedAndGiveNothing) {
     ShopItemData odd = Shop().GetItem(9002)->Data;
     odd.Goods = {3002, 3, 3001};
