@@ -272,10 +272,16 @@ TEST_F(ShopLogicTest, RestoreDeliversEachKeptPurchaseOnce) {
     EXPECT_TRUE(client->Ad->IsRemoveAd());
     EXPECT_TRUE(logs.Has("listed twice"));
     EXPECT_TRUE(logs.Has("tovalen.bogus; refused"));
-    // The same restore again (the next start) has nothing left to give.
+    // The same restore again (the next start) has nothing left to give;
+    // nor has a kept bundle once delivered, though its coins are not capped.
+    const int32_t before = Coins();
+    ids->Add("tovalen.bundle.noads");
+    Shop().ApplyItemsByStoreID(ids);
     Shop().ApplyItemsByStoreID(ids);
     EXPECT_EQ(Shop().GetItem(6012)->GetCount, 1);
     EXPECT_EQ(Shop().GetItem(5001)->GetCount, 1);
+    EXPECT_EQ(Shop().GetItem(2003)->GetCount, 1);
+    EXPECT_EQ(Coins(), before + 5000);
     // A bank product pays out the balance.
     Bank().Balance = 450;
     const int32_t coins = Coins();
