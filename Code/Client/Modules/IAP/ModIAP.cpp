@@ -6,6 +6,7 @@
 
 #include "Client/Client.h"
 #include "Client/ConstDefine.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/SavedValue.h"
 #include "Tovalen/Plugin/Json/JArray.h"
@@ -103,7 +104,7 @@ void IAPInfo::Consumable(std::function<void(bool)> callback, const JObjectPtr& e
         if (callback) callback(false);
         return;
     }
-    Report("IAP_Any_Click", PurchaseParams(*this));
+    Report(LogEvent::IAP_Any_Click.eventID, PurchaseParams(*this));
     iap->IsConsuming = true;
     iap->UseLinks().ShowWait(Local("Loading") + "...");
     const int32_t id = Data.Id;
@@ -121,7 +122,7 @@ void IAPInfo::Consumable(std::function<void(bool)> callback, const JObjectPtr& e
         if (!ok) {
             auto p = PurchaseParams(*info);
             p->Set("if_first", self->IsFirstIAP);
-            Report("IAP_Any_Failed", p);
+            Report(LogEvent::IAP_Any_Failed.eventID, p);
             self->UseLinks().SetWaitText(Local("Purchase Failed"));
         } else {
             self->UseLinks().SetWaitText(Local("Purchase Successful"));
@@ -191,7 +192,7 @@ IAPLinks& ModIAP::UseLinks() {
 void ModIAP::OnPaid(const IAPInfo& info) {
     auto p = PurchaseParams(info);
     p->Set("if_first", IsFirstIAP);
-    Report("IAP_Any_Success", p);
+    Report(LogEvent::IAP_Any_Success.eventID, p);
     TotalPayAmount += info.Data.USPrice;
     if (Client::Inst && Client::Inst->Analytics) {
         if (FirstPayTime == 0) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Client/Client.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Format.h"
@@ -131,14 +132,9 @@ void Window_BuyProp::Take(int32_t offerId, bool isFree) {
 void Window_BuyProp::OnClose() {
     steps_.Bump();
     busy_ = false;
-    Client* client = Flow::ClientInst();
-    if (client && client->Analytics) {
-        auto params = Plugin::Json::JObject::New();
-        params->Set("page_name", "refill_prop");
-        params->Set("if_pay", bought_);
-        params->Set("duration", Utility::Stamp_NowDateTime() - openTime_);
-        client->Analytics->ReportEvent("IAP_Page_Close", params);
-    }
+    GameClient::LogEvent::IAP_Page_Close.Report({std::string("page_name"), std::string("refill_prop"),
+                                                 std::string("if_pay"), bought_, std::string("duration"),
+                                                 Utility::Stamp_NowDateTime() - openTime_});
     ShopItemInfo* got = Offer(gotId_);
     gotId_ = 0;
     bought_ = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Client/Client.h"
+#include "Client/Modules/Analytics/LogEvent.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Json/JObject.h"
 #include "Tovalen/Plugin/Util/Format.h"
@@ -121,14 +122,9 @@ void Window_RemoveAds::BtnPrivacy() {
 void Window_RemoveAds::OnClose() {
     steps_.Bump();
     busy_ = false;
-    Client* client = Flow::ClientInst();
-    if (client && client->Analytics) {
-        auto params = Plugin::Json::JObject::New();
-        params->Set("page_name", "remove_ad");
-        params->Set("if_pay", paid_);
-        params->Set("duration", Utility::Stamp_NowDateTime() - openTime_);
-        client->Analytics->ReportEvent("IAP_Page_Close", params);
-    }
+    GameClient::LogEvent::IAP_Page_Close.Report({std::string("page_name"), std::string("remove_ad"),
+                                                 std::string("if_pay"), paid_, std::string("duration"),
+                                                 Utility::Stamp_NowDateTime() - openTime_});
     paid_ = false;
 }
 
