@@ -68,8 +68,9 @@ template <class M>
 constexpr bool HasDailyShow = requires(M* m) { m->HasRemoveAdDailyShow = true; };
 template <class M>
 constexpr bool HasRemoveItemCall = requires(M* m) { { m->HasRemoveAdItem() } -> std::convertible_to<bool>; };
+// Only asked when the shop has no HasRemoveAdItem() call.
 template <class M>
-constexpr bool HasRemoveItemField = requires(M* m) { { m->HasRemoveAdItem } -> std::convertible_to<bool>; };
+[[maybe_unused]] constexpr bool HasRemoveItemField = requires(M* m) { { m->HasRemoveAdItem } -> std::convertible_to<bool>; };
 
 template <class M>
 M* Of(M* Client::*member) {

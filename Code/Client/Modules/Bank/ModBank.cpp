@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Client/Client.h"
+#include "Client/ConstDefine.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/SavedValue.h"
 
@@ -22,7 +23,7 @@ ModBank::ModBank() : IModBase("ModBank") {}
 bool ModBank::IsUnlock() const {
     if (Client::Inst == nullptr || Client::Inst->Level == nullptr) return false;
     const bool iap = Client::Inst->Config == nullptr || Client::Inst->Config->IAPEnable;
-    return iap && Client::Inst->Level->UnlockedLevel >= PiggyBankUnlockLevel;
+    return iap && Client::Inst->Level->UnlockedLevel >= ConstDefine::PiggyBankUnlockLevel;
 }
 
 const std::vector<BankInfo*>& ModBank::BankInfoList() {
@@ -65,7 +66,7 @@ void ModBank::Withdraw(std::function<void(bool)> onDone) {
         return;
     }
     const int32_t max = WithdrawMaxLimit();
-    Balance = static_cast<int32_t>(std::min<int64_t>(int64_t{Balance} + PiggyBankOnceAdd, max));
+    Balance = static_cast<int32_t>(std::min<int64_t>(int64_t{Balance} + ConstDefine::PiggyBankOnceAdd, max));
     SaveInfo(true);
     if (onDone) onDone(true);
 }

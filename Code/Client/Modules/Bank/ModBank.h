@@ -30,9 +30,6 @@ class ModBank : public IModBase {
 public:
     ModBank();
 
-    static constexpr int32_t PiggyBankUnlockLevel = 5;
-    static constexpr int32_t PiggyBankOnceAdd = 50;
-
     std::map<int32_t, BankData> BankDatas;
     std::map<int32_t, BankInfo> BankInfos;
     int32_t Balance = 0;
