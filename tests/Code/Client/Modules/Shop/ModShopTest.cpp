@@ -44,7 +44,11 @@ TEST_F(ShopLogicTest, ShippedRowsAreCoherent) {
         ASSERT_NE(info->Payload(), nullptr) << id;
         EXPECT_EQ(info->Payload()->size() * 2, d.Goods.size()) << "offer " << id << " names an item the catalogue lacks";
         if (info->IsStorePaid()) {
-            EXPECT_NE(info->GetIAPInfo(), nullptr) << "offer " << id << " has no product";
+            ASSERT_NE(info->GetIAPInfo(), nullptr) << "offer " << id << " has no product";
+            // Kept goods (skins, No Ads) must be kept by the store too, or
+            // they could never be restored; everything else is consumed.
+            const bool kept = info->GetItemType() >= ItemType::NoAd;
+            EXPECT_EQ(info->GetIAPInfo()->Type() != IAPType::Consumable, kept) << "offer " << id;
         }
         if (info->Type() == ShopItemType::Currency) {
             EXPECT_NE(info->Cost(), nullptr) << id;
