@@ -135,7 +135,24 @@ void IAPInfo::Consumable(std::function<void(bool)> callback, const JObjectPtr& e
         });
     };
     const JObjectPtr product = ToJson(ext);
-    Client::Inst->Vask->Purchases(product, [id, product, finish](const JObjectPtr& bought) {
+    // A store that never answers must not hold purchases and interstitials
+    // for good. A payment that still comes later is not consumed here: the
+    // next start finds it unconsumed and delivers it once.
+    Client::Inst->GetApp().GetScheduler().After(
+        ModIAP::AnswerTimeout,
+        [id, settled, finish] {
+            if (*settled) return;
+            Client::LogWarning("[ModIAP] the store did not answer the purchase of product " + std::to_string(id) +
+                               " in " + std::to_string(static_cast<int>(ModIAP::AnswerTimeout)) + " s: failed");
+            finish(false);
+        },
+        Engine::TimeKind::Unscaled);
+    Client::Inst->Vask->Purchases(product, [id, product, finish, settled](const JObjectPtr& bought) {
+        if (*settled) {
+            Client::LogWarning("[ModIAP] a late purchase answer for product " + std::to_string(id) +
+                               " is left to the next start's recovery");
+            return;
+        }
         ModIAP* self = IAP();
         IAPInfo* info = self ? self->GetIAP(id) : nullptr;
         if (info == nullptr || !NamesProduct(bought, *info, "purchase")) {

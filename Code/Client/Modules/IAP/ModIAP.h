@@ -55,7 +55,8 @@ class ModIAP : public IModBase {
 public:
     ModIAP();
 
-    static constexpr double CloseDelay = 2.0;  // seconds the outcome stays on the waiting tip
+    static constexpr double CloseDelay = 2.0;       // seconds the outcome stays on the waiting tip
+    static constexpr double AnswerTimeout = 120.0;  // seconds of real time the store sheet may take
 
     std::map<int32_t, IAPData> IAPDatas;
     std::map<int32_t, std::unique_ptr<IAPInfo>> IAPInfos;

@@ -222,6 +222,25 @@ TEST_F(StoreTest, AnswersForAnotherProductOrTwiceAreRefused) {
     EXPECT_EQ(Coins(), coins + 2000 + 600);
 }
 
+TEST_F(StoreTest, AStoreThatNeverAnswersGivesUpAndALatePaymentComesAtTheNextStart) {
+    behaviour.purchaseDelay = 200;
+    Boot();
+    const int32_t coins = Coins();
+    int result = -1;
+    Shop().GetItem(1001)->Get([&](bool ok) { result = ok; }, "Shop", "test");
+    Run(119);
+    EXPECT_TRUE(IAP().IsConsuming);
+    Run(4);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(IAP().IsConsuming) << "interstitials and purchases are free again";
+    Run(90);  // the sheet's answer, long after
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_TRUE(logs.Has("late purchase answer"));
+    behaviour.purchaseDelay = 0.5;
+    Restart();
+    EXPECT_EQ(Coins(), coins + 600);
+}
+
 TEST_F(StoreTest, PiggyBankTiersAndDeposits) {
     unlockedLevel = 5;
     Boot();
