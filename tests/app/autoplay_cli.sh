@@ -39,7 +39,13 @@ read -r coins2 chests2 level2 specials2 < <(coins)
 # level offered once the ladder reaches 12 is played and pays 50; the daily
 # challenge, unlocked at level 9, pays its first task's 60 coins (two wins
 # on the unlock day) on a level-complete window.
-want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 + 60 + 50 * (specials2 - specials1)))
+# The autoplay takes back each level's first pour with an Undo and, once the
+# Undos run out, refills them with coins (and a 600-coin pack from the store
+# when coins are short), as its summary says.
+props="$(echo "$out" | sed -n 's/^\[Autoplay\] [0-9]* Undos used, [0-9]* refills bought for \([0-9]*\) coins, \([0-9]*\) coin packs.*/\1 \2/p')"
+read -r spent packs <<<"${props:-0 0}"
+(( spent > 0 )) || { echo "no refill bought in nine levels: $out"; exit 1; }
+want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 + 60 + 50 * (specials2 - specials1) - spent + 600 * packs))
 (( specials2 - specials1 == 1 )) || { echo "special levels won: $((specials2 - specials1)) (want 1)"; exit 1; }
 [[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
 (( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }

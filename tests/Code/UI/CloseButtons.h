@@ -28,6 +28,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::StageTaskIntro:
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
+        case WindowEnum::BuyProp:
             return "Content/Top/BtnClose";
         default:
             return "Content/BtnClose";
@@ -58,6 +59,8 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::PetSleep:
         case WindowEnum::PetWin:
         case WindowEnum::SpecialLevel:
+        case WindowEnum::BuyProp:
+        case WindowEnum::RemoveAds:
             return true;
         default:
             return false;

@@ -68,8 +68,9 @@ template <class M>
 constexpr bool HasDailyShow = requires(M* m) { m->HasRemoveAdDailyShow = true; };
 template <class M>
 constexpr bool HasRemoveItemCall = requires(M* m) { { m->HasRemoveAdItem() } -> std::convertible_to<bool>; };
+// Only asked when the shop has no HasRemoveAdItem() call.
 template <class M>
-constexpr bool HasRemoveItemField = requires(M* m) { { m->HasRemoveAdItem } -> std::convertible_to<bool>; };
+[[maybe_unused]] constexpr bool HasRemoveItemField = requires(M* m) { { m->HasRemoveAdItem } -> std::convertible_to<bool>; };
 
 template <class M>
 M* Of(M* Client::*member) {
@@ -114,7 +115,11 @@ bool DailyShowOf(M* shop) {
 template <class M>
 void SetDailyShowOf(M* shop) {
     if constexpr (HasDailyShow<M>) {
-        if (shop) shop->HasRemoveAdDailyShow = true;
+        if (shop) {
+            shop->HasRemoveAdDailyShow = true;
+            // Written now: a restart the same day must not offer it again.
+            shop->SaveInfo(true);
+        }
     }
 }
 template <class M>
@@ -442,6 +447,25 @@ void ModAd::ShowInter(const std::string& placement, AdCallback start, AdCallback
 // --- rewarded video -------------------------------------------------------------
 
 bool ModAd::IsVideoReady(const std::string& placement) { return Vask() != nullptr && Vask()->IsVideoAdsReady(placement); }
+
+void ModAd::ShowVideoOnce(const std::string& placement, AdCallback finished) {
+    // A video that cannot start reports only its start; the caller hears of
+    // that as an unfinished video, and of any outcome only once.
+    auto done = std::make_shared<bool>(false);
+    ShowVideo(
+        placement,
+        [finished, done](bool ok) {
+            if (!ok && !*done) {
+                *done = true;
+                if (finished) finished(false);
+            }
+        },
+        [finished, done](bool ok) {
+            if (*done) return;
+            *done = true;
+            if (finished) finished(ok);
+        });
+}
 
 void ModAd::ShowVideo(const std::string& placement, AdCallback start, AdCallback finish, AdCallback click) {
     Report(LogEvent::Ad_View, AdType::Video, placement);
