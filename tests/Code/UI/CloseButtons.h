@@ -18,12 +18,18 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::CoinClaim:
         case WindowEnum::AwardShow:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::GameWinTournament:
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
+        case WindowEnum::StarTournament:
+        case WindowEnum::StarTournamentTip:
+        case WindowEnum::ChangeNickname:
             return "Content/Top/BtnClose";
+        case WindowEnum::Redeem:
+            return "Content/Center/BtnClose";
         default:
             return "Content/BtnClose";
     }
@@ -48,6 +54,12 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Feedback:
         case WindowEnum::DailyReward:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::StarTournament:
+        case WindowEnum::StarTournamentTip:
+        case WindowEnum::ChangeNickname:
+        case WindowEnum::GameWinTournament:
+        case WindowEnum::CDKey:
+        case WindowEnum::Redeem:
             return true;
         default:
             return false;

@@ -288,7 +288,7 @@ void Window_Game::FullRefresh() {
         }
         RefreshStar();
     }
-    props.actTournament = false;  // the tournament's widget comes with the tournament
+    RefreshEventWidgets();
     props.actBtnQuit = special && !pet;
     props.actBtnSetting = !props.actBtnQuit;
     props.actSettingRedPoint = false;
@@ -307,8 +307,6 @@ void Window_Game::FullRefresh() {
     }
     props.actBtnRefreshWinStreak = props.actWinStreak && game && game->WinStreak > 0 && !game->GameActions.empty();
     props.actAdBannerBG = Client::Inst && Client::Inst->Config && Client::Inst->Config->ADPolicyEnable;
-    props.actCDKeyIcon = true;
-    props.actCDKeyIcon_PK = props.actCDKeyIcon_EG = false;
     Commit();
     TryShowCurtainUnlockWindow();
 }
@@ -383,14 +381,9 @@ void Window_Game::OnAddBottle(EventEnum, const GameClient::EventArgs&) { FullRef
 
 void Window_Game::CountDownTimer() {
     ++countDownRuns_;
-    // The tournament, the chest and the campaign bring their countdowns and
-    // offline badges with them; until then their widgets stay hidden.
+    // The chest brings its offline badge with it; until then it stays hidden.
     props.actStarRewardNetNotReachable = false;
-    props.actTournamentNetNotReachable = false;
-    props.actTournamentRedPoint = props.actTournamentEffect = false;
-    props.actTournamentTime = true;
-    props.txtTournamentCountDown = "00:00:00";
-    props.actCDKey = false;
+    EventCountDowns();
     Commit();
 }
 
@@ -431,7 +424,9 @@ void Window_Game::QueueAfterDaily() {
         twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterDaily(); }, true);
         return;
     }
-    if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
+    QueueEventSteps(0, [this] {
+        if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
+    });
 }
 
 void Window_Game::ShowWinStreakTip() {
@@ -551,14 +546,7 @@ void Window_Game::BtnUndo() {
     });
 }
 
-void Window_Game::BtnStarTournament() {
-    // The tournament's windows open from here once the tournament is in the game.
-    Manager().ShowWindow(ToInt(WindowEnum::StarTournamentTip));
-}
-
 void Window_Game::BtnStarReward() { Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox)); }
-
-void Window_Game::BtnCDKey() { Manager().ShowWindow(ToInt(WindowEnum::CDKey)); }
 
 void Window_Game::BtnPet() { Manager().ShowWindow(ToInt(WindowEnum::PetIntro)); }
 

@@ -92,6 +92,13 @@ private:
     void ShowMainTween();
     void QueueAfterCurtain();  // waits while the queue's windows are open
     void QueueAfterDaily();
+    // The tournament's and the campaign's part (GameScreenTournament.cpp).
+    void RefreshEventWidgets();
+    void EventCountDowns();
+    void OpenCampaign(const std::string& source);
+    bool ShowCampaignIfDue();
+    bool ShowTournamentTipIfDue();
+    void QueueEventSteps(int step, std::function<void()> next);
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);

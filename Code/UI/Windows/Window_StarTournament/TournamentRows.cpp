@@ -84,7 +84,7 @@ void Item_TournamentPlayer::Describe(Engine::PropsSchema<Item_TournamentPlayer>&
     s.Field("actBox", "Box", &R::actBox);
     s.Field("sprBox", "Box", &R::sprBox);
     s.Field("sprBoxCover", "Box/Cover", &R::sprBoxCover);
-    s.Field("rewards", "Gift/Items", &R::rewards, IconLayout);
+    s.Field("itemsReward", "Gift/Items", &R::itemsReward, IconLayout);
 }
 
 void Item_TournamentPlayer::SetRank(int32_t rank, Engine::Assets* assets) {
@@ -117,16 +117,16 @@ void Item_TournamentPlayer::UpdateContent(const GameClient::StarTournamentRankin
     const GameClient::ModStarTournament* t = Tournament();
     txtName = t ? t->NameOf(info) : GameClient::ModStarTournament::GeneratedName(info.PlayerId);
     txtStar = std::to_string(info.Star);
-    rewards.clear();
+    itemsReward.clear();
 }
 
 void Item_TournamentPlayer::FillGift(Engine::Assets* assets) {
-    rewards.clear();
+    itemsReward.clear();
     GameClient::ModStarTournament* t = Tournament();
     if (!t) return;
     for (const auto& prize : t->GetRewardData(Info.Rank)) {
         ItemInfo item(prize.GetItemEnum(), prize.Amount());
-        rewards.push_back(TournamentRewardIcon::Set(item, assets, nullptr, nullptr));
+        itemsReward.push_back(TournamentRewardIcon::Set(item, assets, nullptr, nullptr));
     }
 }
 
@@ -141,7 +141,7 @@ void PlaceRow(Engine::Node& cell, const Item_TournamentPlayer& row, Engine::Asse
     const auto prizes = Tournament()->GetRewardData(row.Info.Rank);
     for (int i = 0; i < items->ChildCount(); ++i) {
         Engine::Node* icon = items->Child(i);
-        const bool used = i < static_cast<int>(row.rewards.size()) && i < static_cast<int>(prizes.size());
+        const bool used = i < static_cast<int>(row.itemsReward.size()) && i < static_cast<int>(prizes.size());
         icon->SetActive(used);
         if (!used) continue;
         float side = 65;

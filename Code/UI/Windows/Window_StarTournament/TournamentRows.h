@@ -49,7 +49,7 @@ struct Item_TournamentPlayer {
     bool actBox = false;
     Engine::Sprite sprBox;
     Engine::Sprite sprBoxCover;
-    std::vector<TournamentRewardIcon> rewards;
+    std::vector<TournamentRewardIcon> itemsReward;
 
     GameClient::StarTournamentRankingInfo Info;
     bool hasInfo = false;

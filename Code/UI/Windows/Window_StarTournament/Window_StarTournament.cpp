@@ -25,7 +25,7 @@ ModStarTournament* Tournament() {
 
 void P::Describe(Engine::PropsSchema<P>& s) {
     s.Field("txtCountDown", "Content/Time/Text", &P::txtCountDown);
-    s.Field("rows", Window_StarTournament::ListPath, &P::rows, Item_TournamentPlayer::Layout);
+    s.Field("itemsRank", Window_StarTournament::ListPath, &P::itemsRank, Item_TournamentPlayer::Layout);
 }
 
 Window_StarTournament::Window_StarTournament(std::string assetPath) : GameWindow(std::move(assetPath)), steps_(*this) {}
@@ -71,8 +71,8 @@ void Window_StarTournament::OnOpen(const Engine::UIMessage*) {
 
 void Window_StarTournament::UpdateData(const std::vector<GameClient::StarTournamentRankingInfo>& items, int32_t myRank) {
     Engine::Assets* assets = &Manager().GetAssets();
-    props.rows.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) props.rows[i].UpdateContent(items[i], assets);
+    props.itemsRank.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) props.itemsRank[i].UpdateContent(items[i], assets);
     Commit();
     PlaceRows();
     scroll_.Kill();
@@ -94,13 +94,13 @@ void Window_StarTournament::PlaceRows() {
     Engine::Node* list = Flow::Part(*this, ListPath);
     if (!list) return;
     Engine::Assets* assets = &Manager().GetAssets();
-    const int n = std::min(list->ChildCount(), static_cast<int>(props.rows.size()));
+    const int n = std::min(list->ChildCount(), static_cast<int>(props.itemsRank.size()));
     list->SetSizeDelta({list->SizeDelta().x, cellSize * static_cast<float>(n)});
     for (int i = 0; i < n; ++i) {
         Engine::Node* cell = list->Child(i);
         cell->SetAnchors({0.5f, 1}, {0.5f, 1});
         cell->SetAnchoredPosition({0, -cellSize * (static_cast<float>(i) + 0.5f)});
-        PlaceRow(*cell, props.rows[static_cast<std::size_t>(i)], assets);
+        PlaceRow(*cell, props.itemsRank[static_cast<std::size_t>(i)], assets);
         HideGift(*cell);
         auto* row = cell->GetComponent<Engine::Button>();
         if (!row) row = &cell->AddComponent<Engine::Button>();
@@ -135,7 +135,7 @@ void Window_StarTournament::ScrollTo(float offset) {
 }
 
 void Window_StarTournament::BtnClick(int32_t row) {
-    if (row < 0 || row >= static_cast<int32_t>(props.rows.size()) || !props.rows[static_cast<std::size_t>(row)].Info.IsMe)
+    if (row < 0 || row >= static_cast<int32_t>(props.itemsRank.size()) || !props.itemsRank[static_cast<std::size_t>(row)].Info.IsMe)
         return;
     Flow::PlaySound(Audio::AudioClipPath::Button_Tap);
     Close();
@@ -143,15 +143,15 @@ void Window_StarTournament::BtnClick(int32_t row) {
 }
 
 void Window_StarTournament::BtnGift(int32_t row) {
-    if (row < 0 || row >= static_cast<int32_t>(props.rows.size())) return;
+    if (row < 0 || row >= static_cast<int32_t>(props.itemsRank.size())) return;
     Engine::Assets* assets = &Manager().GetAssets();
-    props.rows[static_cast<std::size_t>(row)].FillGift(assets);
+    props.itemsRank[static_cast<std::size_t>(row)].FillGift(assets);
     Commit();
     Engine::Node* list = Flow::Part(*this, ListPath);
     Engine::Node* cell = list ? list->Child(row) : nullptr;
     if (!cell) return;
-    PlaceRow(*cell, props.rows[static_cast<std::size_t>(row)], assets);
-    if (gifts_.size() < props.rows.size()) gifts_.resize(props.rows.size());
+    PlaceRow(*cell, props.itemsRank[static_cast<std::size_t>(row)], assets);
+    if (gifts_.size() < props.itemsRank.size()) gifts_.resize(props.itemsRank.size());
     gifts_[static_cast<std::size_t>(row)].Kill();
     gifts_[static_cast<std::size_t>(row)] = ShowGift(Manager(), *cell);
 }

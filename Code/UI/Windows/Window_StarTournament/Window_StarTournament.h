@@ -19,7 +19,7 @@ namespace Tovalen::GameUI {
 
 struct Props_Window_StarTournament {
     std::string txtCountDown;
-    std::vector<Item_TournamentPlayer> rows;
+    std::vector<Item_TournamentPlayer> itemsRank;
 
     static void Describe(Engine::PropsSchema<Props_Window_StarTournament>& s);
 };
