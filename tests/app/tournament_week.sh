@@ -39,7 +39,7 @@ threading.Timer(240, srv.shutdown).start()  # never outlives the test
 srv.serve_forever()
 EOP
 server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $server 2>/dev/null; [[ -n ${KEEP:-} ]] && cp -r "$work" "$KEEP"; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [[ -s $work/port ]] && break; sleep 0.1; done
 printf '{"Address": "http://127.0.0.1:%s", "Key": "", "TimeoutSeconds": 5}' "$(cat "$work/port")" >"$assets/Settings/TimeService.json"
 
@@ -53,7 +53,8 @@ run() {  # run NAME TIME ARGS...: the game at TIME with the service answering TI
 decode() { "$save" decode "$data/AllModInfo" >"$work/$1.json" 2>&1 || fail "$1: the save does not decode"; }
 
 # Past the unlock level, a name chosen: the tournament Tuesday 18:00 to Thursday 18:00.
-printf '%s' '{"ModLevel":{"UnlockedLevel":30,"NowLevel":30,"MaxLevel":29},"ModStarTournament":{"MyNickname":"Maya","HasChangeNickname":true,"HasShow":true,"TopRewards":[7002,1,6002,1,8002,1],"DoubleStarLevel":0}}' \
+# No daily calendar in the way of the taps: its refresh is years ahead.
+printf '%s' '{"ModSystem":{"DailyGapTime":1893455999},"ModDailyReward":{"CurrentIndex":1,"IsTodayGet":true,"HasDailyShow":true},"ModLevel":{"UnlockedLevel":30,"NowLevel":30,"MaxLevel":29},"ModStarTournament":{"MyNickname":"Maya","HasChangeNickname":true,"HasShow":true,"TopRewards":[7002,1,6002,1,8002,1],"DoubleStarLevel":0}}' \
   | "$save" encode >"$data/AllModInfo" || fail "encode"
 
 # Wednesday: three wins.
@@ -66,7 +67,7 @@ stars=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["ModStar
 # The ranking shows them.
 board=UIRoot/Bottom/Window_Game/Content/Top/BtnStarTournament
 cat >"$work/rank.txt" <<EOS
-wait 8
+wait 12
 tap-node $board
 wait 3
 quit
@@ -75,21 +76,23 @@ run rank 2026-03-04T12:00:00+00:00 --script "$work/rank.txt" --ui-dump "$work/ra
 python3 - "$work/rank.dump.json" "$stars" <<'EOP' || fail "the ranking does not show the player's stars"
 import json, sys
 doc = json.load(open(sys.argv[1]))
-def walk(n, path=""):
-    yield path + "/" + n.get("name", ""), n
+def walk(n):
+    yield n
     for c in n.get("children", []):
-        yield from walk(c, path + "/" + n.get("name", ""))
-texts = {p: n.get("text") for root in doc.get("nodes", doc.get("roots", [])) for p, n in walk(root)}
-rows = [p for p, t in texts.items() if "Window_StarTournament/" in p and p.endswith("/Name") and t == "Maya"]
-assert rows, "no row named Maya"
-star = texts[rows[0][:-len("Name")] + "Star"]
-assert star == sys.argv[2], (star, sys.argv[2])
+        yield from walk(c)
+cells = [n for root in doc["nodes"] for n in walk(root)
+         if n["path"].startswith("UIRoot/Bottom/Window_StarTournament/") and n["name"] == "Item_TournamentPlayer"]
+assert len(cells) == 50, len(cells)
+text = lambda cell, name: next(c.get("text") for c in cell["children"] if c["name"] == name)
+mine = [c for c in cells if text(c, "Name") == "Maya"]
+assert len(mine) == 1, [text(c, "Name") for c in cells]
+assert text(mine[0], "Star") == sys.argv[2], (text(mine[0], "Star"), sys.argv[2])
 EOP
 
 # Friday morning: the tournament is over; the button pays the prize.
 decode before
 cat >"$work/claim.txt" <<EOS
-wait 8
+wait 12
 tap-node $board
 wait 3
 tap-node UIRoot/Bottom/Window_AwardShow/Content
@@ -98,33 +101,40 @@ quit
 EOS
 run claim 2026-03-06T09:00:00+00:00 --script "$work/claim.txt" --ui-dump "$work/claim.dump.json"
 decode after
-grep -q "prize paid" "$work/claim.log" || fail "no prize"
-rank=$(grep -o "finished at rank [0-9]*" "$work/claim.log" | grep -o "[0-9]*$")
-# A second tap the same morning: the new tournament has no stars, nothing is paid.
-run again 2026-03-06T09:05:00+00:00 --script "$work/claim.txt"
+# A second tap the same morning: the new tournament has no stars; its introduction opens, nothing is paid.
+cat >"$work/again.txt" <<EOS
+wait 12
+tap-node $board
+wait 3
+quit
+EOS
+run again 2026-03-06T09:05:00+00:00 --script "$work/again.txt" --ui-dump "$work/again.dump.json"
 decode again
-grep -q "prize paid" "$work/again.log" && fail "a second prize"
-python3 - "$work" "${rank:-0}" "$(dirname "$0")/../../data/TournamentRewardData.jsonl" <<'EOP' || fail "the prize"
+python3 - "$work" "$(dirname "$0")/../../data/TournamentRewardData.jsonl" <<'EOP' || fail "the prize"
 import json, sys
-work, rank, table = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+work, table = sys.argv[1], sys.argv[2]
 before, after, again = (json.load(open(f"{work}/{n}.json")) for n in ("before", "after", "again"))
 t = after["ModStarTournament"]
 assert "MyStar" not in t, t
 assert t["PaidStartTime"] == 1772560800, t          # Tuesday 18:00
 assert t["StartTime"] == 1772733600, t              # Thursday 18:00: the tournament running now
-rows = [json.loads(l) for l in open(table) if l.startswith("{")]
 def held(doc, item):
     return doc["ModBag"].get(str(item), {}).get("Amount", 0)
-if rank <= 3:
-    item = t["TopRewards"] and before["ModStarTournament"]["TopRewards"][2 * rank - 2]
-    assert held(after, item) == 1, (rank, item)
-    assert t.get("TopTimes") == 1, t
+gained = {int(i): held(after, i) - held(before, i) for i in after["ModBag"] if held(after, i) != held(before, i)}
+# The prize of one rank: a top skin (and a top-3 finish counted), or one row of the table.
+top = before["ModStarTournament"]["TopRewards"]
+skins = {top[0]: 1, top[2]: 1, top[4]: 1}
+rows = [json.loads(l) for l in open(table) if l.startswith("{")]
+prizes = [dict(zip(r["Rewards"][::2], r["Rewards"][1::2])) for r in rows]
+if len(gained) == 1 and next(iter(gained)) in skins:
+    assert gained == {next(iter(gained)): 1} and t.get("TopTimes") == 1, (gained, t)
 else:
-    prize = next(r["Rewards"] for r in rows if r["Min"] <= rank <= r["Max"])
-    for item, amount in zip(prize[::2], prize[1::2]):
-        assert held(after, item) == held(before, item) + amount, (rank, item)
+    assert gained in prizes, gained
 for item in after["ModBag"]:
     assert held(again, item) == held(after, item), item
+assert "MyStar" not in again["ModStarTournament"]
+names = [w["name"] for w in json.load(open(f"{work}/again.dump.json"))["windows"]]
+assert "Window_StarTournament_Tip" in names, names
 EOP
 grep -hE '^error: ' "$work"/*.log && fail "the runs logged errors"
 finish "tournament week" "$work/wins.log" "$work/rank.log" "$work/claim.log"

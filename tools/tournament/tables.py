@@ -60,7 +60,8 @@ def nicknames(count=360):
                 n += str(rng.randint(1, 999))
         if len(n) <= 16:
             names.add(n)
-    out = sorted(names, key=lambda s: rng.random())
+    out = sorted(names)
+    rng.shuffle(out)
     return [{"Id": i, "Nickname": n} for i, n in enumerate(out)]
 
 
@@ -68,11 +69,11 @@ def nicknames(count=360):
 # often a game ends in a win (Winning). Most are casual; a few are keen.
 PROFILES = [
     # casual
-    (15, 55), (20, 60), (25, 50), (25, 65), (30, 55), (30, 70), (35, 60), (35, 75),
+    (10, 45), (15, 50), (15, 60), (20, 45), (20, 55), (25, 50), (25, 60), (30, 55),
     # regular
-    (40, 65), (45, 70), (50, 60), (50, 75), (55, 70), (55, 80), (60, 65), (60, 75),
+    (35, 60), (40, 55), (40, 65), (45, 60), (45, 70), (50, 60), (50, 65), (55, 60),
     # keen
-    (70, 80), (75, 85), (80, 75), (85, 90), (90, 85), (95, 92),
+    (60, 65), (60, 70), (65, 65), (65, 70), (70, 70), (75, 70),
 ]
 
 

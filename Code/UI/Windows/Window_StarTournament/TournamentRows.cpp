@@ -7,6 +7,7 @@
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Scene/Image.h"
 #include "Tovalen/Engine/Scene/OpacityGroup.h"
+#include "Tovalen/Engine/Scene/Text.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Util/Format.h"
 #include "Tovalen/Plugin/Util/Utility.h"
@@ -79,7 +80,6 @@ void Item_TournamentPlayer::Describe(Engine::PropsSchema<Item_TournamentPlayer>&
     s.Field("actRank", "Rank", &R::actRank);
     s.Field("txtRank", "Rank", &R::txtRank);
     s.Field("txtName", "Name", &R::txtName);
-    s.Field("colName", "Name", &R::colName);
     s.Field("txtStar", "Star", &R::txtStar);
     s.Field("actBox", "Box", &R::actBox);
     s.Field("sprBox", "Box", &R::sprBox);
@@ -107,11 +107,11 @@ void Item_TournamentPlayer::UpdateContent(const GameClient::StarTournamentRankin
     if (info.IsMe) {
         sprBK = UiSprite(assets, "bg_item_1");
         colBK = {1, 1, 1, 1};
-        colName = {1, 1, 1, 1};
+        nameColour = {1, 1, 1, 1};
     } else {
         sprBK = UiSprite(assets, "bg_shop_1");
         colBK = {0, 0, 0, 0.47f};
-        colName = {0.64f, 0.62f, 0.66f, 1};
+        nameColour = {0.64f, 0.62f, 0.66f, 1};
     }
     SetRank(info.Rank, assets);
     const GameClient::ModStarTournament* t = Tournament();
@@ -136,6 +136,8 @@ void PlaceRow(Engine::Node& cell, const Item_TournamentPlayer& row, Engine::Asse
         const float grow = row.Info.IsMe ? 10.f : 0.f;
         bk->SetSizeDelta({cell.SizeDelta().x + grow, cell.SizeDelta().y - 20 + grow});
     }
+    if (Engine::Node* name = cell.Find("Name"))
+        if (auto* text = name->GetComponent<Engine::Text>()) text->color = row.nameColour;
     Engine::Node* items = cell.Find("Gift/Items");
     if (!items || !Tournament()) return;
     const auto prizes = Tournament()->GetRewardData(row.Info.Rank);

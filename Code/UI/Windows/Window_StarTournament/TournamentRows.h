@@ -44,7 +44,7 @@ struct Item_TournamentPlayer {
     bool actRank = true;
     std::string txtRank;
     std::string txtName;
-    Engine::Color colName;
+    Engine::Color nameColour;  // the Text's colour, set by PlaceRow
     std::string txtStar;
     bool actBox = false;
     Engine::Sprite sprBox;
