@@ -80,7 +80,7 @@ def player_row():
         label("Rank", (-half + 80, 0), (120, 80), "4", 50, "#FFFFFF", "Title", True),
         label("Name", (-60, 0), (360, 80), "Player", 40, "#A39EA8", "Body", True, hAlign="Left"),
         node("StarIcon", (175, 0), (56, 56), [sprite_img("Atlas/UI/icon_star")]),
-        label("Star", (245, 0), (110, 70), "0", 44, "#FFFFFF", "Title", True, hAlign="Left"),
+        label("Star", (258, 0), (110, 70), "0", 44, "#FFFFFF", "Title", True, hAlign="Left"),
         node("Box", (half - 70, 0), (96, 96), [sprite_img("Atlas/UI/icon_gift_rank_4_1"),
                                                img("#00000000", 0, True)], [
             node("Cover", None, (96, 96), [sprite_img("Atlas/UI/icon_gift_rank_4_2")]),
@@ -155,23 +155,23 @@ def change_nickname():
 
 def game_win_tournament():
     root, c = frame("Window_GameWinTournament", keep_close=False)
-    rows = node("Ranks", (0, 225), (840, 475), [img("#1E1840", 30), {"type": "ClipMask"}], [
+    rows = node("Ranks", (0, 140), (840, 475), [img("#1E1840", 30), {"type": "ClipMask"}], [
         node("List", (0, 0), (ROW_W, 475), anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
     ])
-    add(c, node("EffectPos", (0, 225), (10, 10)),
+    add(c, node("EffectPos", (0, 140), (10, 10)),
         node("TopBG", (0, 430), (760, 200), [sprite_img("Effect/Fx_Glow", "#FFD86A90", blend="Additive",
                                                         preserveAspect=False)]),
         rows,
-        coin_row("Coin", (0, -50), "+25"),
-        star_chest_button(-160),
-        node("StageTaskPos", (0, -250), (10, 10)),
-        pill("BtnStar", (0, -350), (560, 130), YELLOW, YELLOW_EDGE, [
+        coin_row("Coin", (0, -145), "+25"),
+        star_chest_button(-245),
+        node("StageTaskPos", (0, -320), (10, 10)),
+        pill("BtnStar", (0, -390), (560, 130), YELLOW, YELLOW_EDGE, [
             node("Layout", (0, 4), (520, 100), None, [
                 node("Ad", (-200, 0), (80, 60), [img("#2A2250", 14)],
                      [label("Text", (0, 2), (80, 60), "AD", 34, "#FFFFFF", "Title", True)]),
                 node("Icon", (-110, 0), (76, 76), [sprite_img("Atlas/UI/icon_star")]),
                 label("Count", (90, 0), (280, 100), "Stars x2", 52, "#FFFFFF", "Title", True, hAlign="Left")])]),
-        pill("BtnContinue", (0, -480), (320, 96), PURPLE, PURPLE_EDGE, [btn_text("No, thanks", 40)]))
+        pill("BtnContinue", (0, -500), (320, 90), PURPLE, PURPLE_EDGE, [btn_text("No, thanks", 40)]))
     save("Window_GameWinTournament", root)
 
 
@@ -186,6 +186,13 @@ def country_art(code, colours):
 
 
 def cdkey():
+    # The full-screen mask goes first under the root; a rerun takes it away
+    # before reading the frame.
+    path = os.path.join(WIN, "Window_CDKey.json")
+    with open(path) as fh:
+        raw = json.load(fh)
+    raw["children"] = [k for k in raw["children"] if k["name"] != "Mask"]
+    save("Window_CDKey", raw)
     root, c = frame("Window_CDKey", keep_close=True)
     mask = node("Mask", None, None, [img("#00000000", 0, True)], anchorMin=[0, 0], anchorMax=[1, 1])
     root["children"].insert(0, mask)
@@ -194,15 +201,15 @@ def cdkey():
     face = lambda name, col, edge, active: node(name, None, (560, 130), None, [
         box("Edge", (0, -10), (560, 130), edge, 65), box("Face", None, (560, 130), col, 65)], active=active)
     add(c, *arts,
-        label("Info", (0, -110), (800, 120), "Shop with our partner and get a code for a gift!", 40, "#FFFFFF",
+        label("Info", (0, -90), (800, 120), "Shop with our partner and get a code for a gift!", 40, "#FFFFFF",
               wrap=True),
-        node("BtnGoTo", (0, -260), (560, 130), [img("#00000000", 0, True)], [
+        node("BtnGoTo", (0, -225), (560, 130), [img("#00000000", 0, True)], [
             face("BK", GREEN, GREEN_EDGE, True), face("BK_BD", "#0E7C5A", "#07402E", False),
             btn_text("Go shopping", 48)]),
-        node("BtnRedeem", (0, -400), (560, 130), [img("#00000000", 0, True)], [
+        node("BtnRedeem", (0, -365), (560, 130), [img("#00000000", 0, True)], [
             face("BK", YELLOW, YELLOW_EDGE, True), face("BK_BD", "#D8453A", "#7E2620", False),
             btn_text("Redeem", 48)]),
-        node("CloseAutoShow", (0, -500), (700, 70), None, [
+        node("CloseAutoShow", (0, -470), (700, 70), None, [
             node("BtnCloseAutoShow", (-250, 0), (64, 64), [img("#120E2A", 14, True)], [
                 node("Selected", None, (44, 44), [img(GREEN, 10)], active=False)]),
             label("Label", (50, 0), (540, 64), "Don't show again today", 34, "#CFC8F5", hAlign="Left"),
@@ -211,10 +218,17 @@ def cdkey():
 
 
 def redeem():
-    root, c = frame("Window_Redeem", keep_close=True)
+    # The close button moves into the centre group; on a rerun it is found there.
+    with open(os.path.join(WIN, "Window_Redeem.json")) as fh:
+        raw = json.load(fh)["children"][0]
+    centre = next((k for k in raw["children"] if k["name"] == "Center"), None)
+    root, c = frame("Window_Redeem", keep_close=centre is None)
     kids = c["children"]
-    close = next(k for k in kids if k["name"] == "BtnClose")
-    kids.remove(close)
+    if centre is not None:
+        close = next(k for k in centre["children"] if k["name"] == "BtnClose")
+    else:
+        close = next(k for k in kids if k["name"] == "BtnClose")
+        kids.remove(close)
     center = node("Center", None, c["sizeDelta"], None, [
         label("Info", (0, 150), (800, 80), "Enter your redemption code", 40, "#CFC8F5", wrap=True),
         text_field("Input", (0, 30), (720, 120), "Code", 12),

@@ -470,6 +470,9 @@ void ModStarTournament::InitInfo(const JObjectPtr& info, Callback onDone) {
         Client::Inst->Event->RemoveEvent(EventEnum::NetReached, net);
         Client::Inst->Event->AddEvent(EventEnum::NetReached, net);
     }
+    // The clock may have its network time before this module loads (the
+    // device clock answers at once): the timetable starts from it.
+    if (Timestamp() != 0) OnNetReached(EventEnum::NetReached, {});
     IModBase::InitInfo(info, std::move(onDone));
 }
 
