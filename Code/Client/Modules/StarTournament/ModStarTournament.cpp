@@ -222,7 +222,7 @@ int32_t ModStarTournament::RankOfMe() {
 
 // ---- prizes ----
 
-std::optional<int32_t> ModStarTournament::PickSkin(ItemType type, bool preferSold) {
+std::optional<int32_t> ModStarTournament::PickSkin(ItemType type) {
     std::vector<int32_t> offers;
     if (SkinOffers) {
         offers = SkinOffers(type);
@@ -236,7 +236,6 @@ std::optional<int32_t> ModStarTournament::PickSkin(ItemType type, bool preferSol
         const BagItemInfo* held = Client::Inst && Client::Inst->Bag ? Client::Inst->Bag->GetItem(static_cast<ItemEnum>(id)) : nullptr;
         if (held == nullptr || held->Amount() <= 0) open.push_back(id);
     }
-    (void)preferSold;  // the catalogue's order carries no store products yet
     if (open.empty()) return std::nullopt;
     return open[static_cast<std::size_t>(Between(0, static_cast<int32_t>(open.size())))];
 }
@@ -245,7 +244,7 @@ void ModStarTournament::SetTopReward() {
     TopRewards.clear();
     const ItemType kinds[3] = {ItemType::BallTheme, ItemType::WallPaper, ItemType::BottleTheme};
     for (int slot = 0; slot < 3; ++slot) {
-        if (const auto skin = PickSkin(kinds[slot], slot < 2)) {
+        if (const auto skin = PickSkin(kinds[slot])) {
             TopRewards.push_back(*skin);
             TopRewards.push_back(1);
             continue;

@@ -80,8 +80,9 @@ public:
     // Draws of the rival simulation and the prize picks; tests seed it.
     std::mt19937_64 Random{std::random_device{}()};
 
-    // The skins of a kind the player could win (item identifiers); unset:
-    // every skin of the item catalogue.
+    // The skins of a kind the player could win (item identifiers), best
+    // offers only (the shop lists those sold through the store first, and
+    // only those when there are any); unset: every skin of the catalogue.
     std::function<std::vector<int32_t>(ItemType)> SkinOffers;
     // The doubled stars' rewarded video; unset: the advertising module.
     std::function<void(const std::string& placement, std::function<void(bool finished)>)> ShowVideo;
@@ -136,7 +137,7 @@ private:
     void SimulateRivals();
     void RefreshLogEvent();
     void OnNetReached(EventEnum, const EventArgs&);
-    std::optional<int32_t> PickSkin(ItemType type, bool preferSold);
+    std::optional<int32_t> PickSkin(ItemType type);
     int32_t RankOfMe();
 };
 

@@ -65,6 +65,13 @@ bool Window_Game::ShowCampaignIfDue() {
     return true;
 }
 
+// The network time arriving later may bring the campaign's country with it.
+void Window_Game::OnCampaignNetReached(GameClient::EventEnum, const GameClient::EventArgs&) {
+    RefreshEventWidgets();
+    ShowCampaignIfDue();
+    Commit();
+}
+
 bool Window_Game::ShowTournamentTipIfDue() {
     const auto& due = GameClient::Links().TournamentTipDue;
     if (!due || !due()) return false;

@@ -116,12 +116,15 @@ void Window_Game::Subscribe(bool on) {
     auto* events = Client::Inst->Event;
     const Listener slider = Listener::Member(this, &Window_Game::OnSliderChange);
     const Listener bottle = Listener::Member(this, &Window_Game::OnAddBottle);
+    const Listener campaign = Listener::Member(this, &Window_Game::OnCampaignNetReached);
     if (on) {
         events->AddEvent(EventEnum::RefreshSlider, slider);
         events->AddEvent(EventEnum::OnAddBottle, bottle);
+        events->AddEvent(EventEnum::NetReached, campaign);
     } else {
         events->RemoveEvent(EventEnum::RefreshSlider, slider);
         events->RemoveEvent(EventEnum::OnAddBottle, bottle);
+        events->RemoveEvent(EventEnum::NetReached, campaign);
     }
 }
 

@@ -99,6 +99,7 @@ private:
     bool ShowCampaignIfDue();
     bool ShowTournamentTipIfDue();
     void QueueEventSteps(int step, std::function<void()> next);
+    void OnCampaignNetReached(GameClient::EventEnum, const GameClient::EventArgs&);
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);
