@@ -3,9 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "Client/Table/TableAccess.h"
 
