@@ -78,7 +78,7 @@ def player_row():
         node("BK", None, (ROW_W, ROW_H - 20), [sprite_img("Atlas/UI/bg_shop_1", "#00000078", preserveAspect=False)]),
         node("RankImg", (-half + 80, 0), (84, 96), [sprite_img("Atlas/UI/icon_rank_1")]),
         label("Rank", (-half + 80, 0), (120, 80), "4", 50, "#FFFFFF", "Title", True),
-        label("Name", (-40, 0), (340, 80), "Player", 34, "#A39EA8", "Body", True, hAlign="Left"),
+        label("Name", (-40, 0), (340, 80), "Player", 30, "#A39EA8", "Body", True, hAlign="Left"),
         node("StarIcon", (175, 0), (56, 56), [sprite_img("Atlas/UI/icon_star")]),
         label("Star", (258, 0), (110, 70), "0", 44, "#FFFFFF", "Title", True, hAlign="Left"),
         node("Box", (half - 70, 0), (96, 96), [sprite_img("Atlas/UI/icon_gift_rank_4_1"),
