@@ -18,6 +18,7 @@
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
+#include "UI/Windows/Window_GameWinTournament/Window_GameWinTournament.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
 #include "UI/Windows/Window_StageTaskIntro/Component_StageTask.h"
 
@@ -264,7 +265,8 @@ bool Autoplay::AnswerWindows() {
     static const WindowEnum order[] = {WindowEnum::AwardShow,     WindowEnum::CoinClaim,        WindowEnum::StarRewardBox,
                                        WindowEnum::NetTip,        WindowEnum::CommonTip,        WindowEnum::WinStreakConfirm2,
                                        WindowEnum::NoAvaliableMoves, WindowEnum::BuyProp,       WindowEnum::GameWin,
-                                       WindowEnum::Reward,        WindowEnum::DailyReward,      WindowEnum::StageTaskIntro,
+                                       WindowEnum::Reward,        WindowEnum::GameWinTournament, WindowEnum::DailyReward,
+                                       WindowEnum::StageTaskIntro,
                                        WindowEnum::StarTournamentTip, WindowEnum::RemoveAds,    WindowEnum::SpecialLevel,
                                        WindowEnum::CurtainUnlock, WindowEnum::Feedback,         WindowEnum::Praise,
                                        WindowEnum::Reset,         WindowEnum::Setting};
@@ -275,11 +277,13 @@ bool Autoplay::AnswerWindows() {
         // level-complete windows until they take buttons, unless the chest
         // opens over them first (answered on the next round).
         runner_.RunSeconds(0.6);
-        if (e == WindowEnum::GameWin || e == WindowEnum::Reward) {
+        if (e == WindowEnum::GameWin || e == WindowEnum::Reward || e == WindowEnum::GameWinTournament) {
             auto idle = [&] {
                 auto* gameWin = ui.GetWindow<GameUI::Window_GameWin>(id);
                 auto* reward = ui.GetWindow<GameUI::Window_Reward>(id);
-                return (gameWin && gameWin->IsTweenFinish()) || (reward && reward->IsTweenFinish());
+                auto* tournament = ui.GetWindow<GameUI::Window_GameWinTournament>(id);
+                return (gameWin && gameWin->IsTweenFinish()) || (reward && reward->IsTweenFinish()) ||
+                       (tournament && tournament->IsTweenFinish());
             };
             auto over = [&] {
                 return ui.IsOpen(ToInt(WindowEnum::StarRewardBox)) || ui.IsOpen(ToInt(WindowEnum::CoinClaim)) ||
@@ -338,6 +342,12 @@ bool Autoplay::AnswerWindows() {
                 // Every offer is taken.
                 TapButton(id, "Content/BtnPlay");
                 break;
+            case WindowEnum::GameWinTournament: {
+                auto* win = ui.GetWindow<GameUI::Window_GameWinTournament>(id);
+                if (win && !win->IsTweenFinish()) break;
+                TapButton(id, "Content/BtnContinue");
+                break;
+            }
             case WindowEnum::Reward: {
                 auto* win = ui.GetWindow<GameUI::Window_Reward>(id);
                 if (win && !win->IsTweenFinish()) break;

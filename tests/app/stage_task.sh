@@ -14,7 +14,8 @@ grep -q '^\[Autoplay\] 30 of 30 levels won' "$work/auto.log" || fail "autoplay d
 [[ -s $work/shots/autoplay-Window_GameWin_StageTask.png || -s $work/shots/autoplay-Window_Reward_StageTask.png ]] \
   || fail "no level-complete picture with the challenge panel"
 "$save" decode "$work/new/AllModInfo" >"$work/new.json" 2>&1 || fail "the save does not decode"
-python3 - "$work/new.json" <<'EOP' || fail "state after 30 levels"
+undos=$(sed -n 's/^\[Autoplay\] \([0-9]*\) Undos used.*/\1/p' "$work/auto.log")
+python3 - "$work/new.json" "${undos:-0}" <<'EOP' || fail "state after 30 levels"
 import json, sys
 doc = json.load(open(sys.argv[1]))
 stage = doc["ModStageTask"]
@@ -22,8 +23,9 @@ stage = doc["ModStageTask"]
 assert stage["RewardCount"] >= 3, stage
 assert stage["IsFirst"] is True, stage
 bag = {k: v["Amount"] for k, v in doc["ModBag"].items()}
-# A new player's Undo 3 and Hint 1, plus the second (Undo) and third (Hint) tasks.
-assert bag["3002"] >= 4 and bag["3001"] >= 2, bag
+# A new player's Undo 3 and Hint 1, plus the second (Undo) and third (Hint)
+# tasks; the autoplay takes back a pour a level, so the Undos it used count.
+assert bag["3002"] + int(sys.argv[2]) >= 4 and bag["3001"] >= 2, (bag, sys.argv[2])
 EOP
 
 # 2026-03-01 23:59:40 UTC, the last refresh on 1 March; two tasks of the

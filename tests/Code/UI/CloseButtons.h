@@ -22,6 +22,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::PetSleep:
         case WindowEnum::PetWin:
         case WindowEnum::SpecialLevel:
+        case WindowEnum::GameWinTournament:
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
@@ -29,7 +30,12 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
         case WindowEnum::BuyProp:
+        case WindowEnum::StarTournament:
+        case WindowEnum::StarTournamentTip:
+        case WindowEnum::ChangeNickname:
             return "Content/Top/BtnClose";
+        case WindowEnum::Redeem:
+            return "Content/Center/BtnClose";
         default:
             return "Content/BtnClose";
     }
@@ -61,6 +67,12 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::SpecialLevel:
         case WindowEnum::BuyProp:
         case WindowEnum::RemoveAds:
+        case WindowEnum::StarTournament:
+        case WindowEnum::StarTournamentTip:
+        case WindowEnum::ChangeNickname:
+        case WindowEnum::GameWinTournament:
+        case WindowEnum::CDKey:
+        case WindowEnum::Redeem:
             return true;
         default:
             return false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Client/Client.h"
+#include "Client/Modules/Bag/RewardGrant.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/SavedValue.h"
 #include "Tovalen/Plugin/Json/JArray.h"
@@ -120,18 +121,7 @@ void ModDailyReward::GetReward(bool isDouble, std::function<void(bool)> onNext) 
     SaveInfo(true);
     Client::Log("[ModDailyReward] day " + std::to_string(CurrentIndex) + (isDouble ? " claimed doubled" : " claimed"));
     report(true);
-    if (const auto& open = Links().OpenWindow) {
-        auto items = JArray::New();
-        for (const RewardItemInfo& r : rewards) {
-            auto pair = JArray::New();
-            pair->Add(static_cast<int32_t>(r.GetItemEnum()));
-            pair->Add(r.Amount());
-            items->Add(pair);
-        }
-        auto msg = JObject::New();
-        msg->Set("ItemInfos", items);
-        open(AwardShowWindow, msg);
-    }
+    if (const auto& open = Links().OpenWindow) open(AwardShowWindow, AwardShowMessage(rewards));
 }
 
 void ModDailyReward::GetDoubleReward(std::function<void(bool)> onNext) {

@@ -9,6 +9,7 @@
 #include "UI/Windows/Window_BuyProp/Window_BuyProp.h"
 #include "UI/Windows/Window_CoinClaim/Window_CoinClaim.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
+#include "UI/Windows/Window_GameWinTournament/Window_GameWinTournament.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
 
 namespace Tovalen::GameUI::FlowLinks {
@@ -51,6 +52,12 @@ void OpenWindow(int32_t id, const JObjectPtr& msgPtr) {
             ui->ShowWindow(id, &m);
             return;
         }
+        case WindowEnum::GameWinTournament: {
+            Msg_Window_GameWinTournament m;
+            m.CoinCount = CoinOf(msg);
+            ui->ShowWindow(id, &m);
+            return;
+        }
         case WindowEnum::CoinClaim: {
             Msg_Window_CoinClaim m;
             m.CoinCount = CoinOf(msg);
@@ -74,6 +81,9 @@ void OpenWindow(int32_t id, const JObjectPtr& msgPtr) {
                     m.Items.emplace_back(pair->AsArray()->At(0)->OptInt(0), pair->AsArray()->At(1)->OptInt(0));
                 }
             }
+            // A window that follows once the player has seen the items.
+            if (const int32_t then = msg.At("ThenWindow")->OptInt(0); then != 0)
+                m.OnDone = [then] { OpenWindow(then, nullptr); };
             ui->ShowWindow(id, &m);
             return;
         }

@@ -65,7 +65,7 @@ Window_Game::QueueWait Window_Game::QueueCurtain() {
 
 Window_Game::QueueWait Window_Game::QueueCampaign() {
     if (CampaignAutoShowDue()) OpenCampaign("active");
-    return {ToInt(WindowEnum::CDKey)};
+    return {ToInt(WindowEnum::CDKey), ToInt(WindowEnum::Redeem)};
 }
 
 // Due: unlocked, not shown today and online (the daily module's link).

@@ -46,8 +46,11 @@ void Window_Game::OnGetStarReward(EventEnum, const GameClient::EventArgs&) {
     Commit();
 }
 
+// The network time arriving later may bring the campaign and its country.
 void Window_Game::OnNetReached(EventEnum, const GameClient::EventArgs&) {
+    RefreshEventWidgets();
     if (CampaignAutoShowDue()) OpenCampaign("active");
+    Commit();
 }
 
 void Window_Game::OnRefreshSliderChange(EventEnum, const GameClient::EventArgs&) {

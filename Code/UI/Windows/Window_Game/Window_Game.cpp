@@ -310,7 +310,7 @@ void Window_Game::FullRefresh() {
         }
         RefreshStar();
     }
-    props.actTournament = false;  // the tournament's widget comes with the tournament
+    RefreshEventWidgets();
     props.actBtnQuit = special && !pet;
     props.actBtnSetting = !props.actBtnQuit;
     props.actSettingRedPoint = GameClient::ModAchieve::AnyClaimable();
@@ -329,8 +329,6 @@ void Window_Game::FullRefresh() {
     }
     props.actBtnRefreshWinStreak = props.actWinStreak && game && game->WinStreak > 0 && !game->GameActions.empty();
     props.actAdBannerBG = Client::Inst && Client::Inst->Config && Client::Inst->Config->ADPolicyEnable;
-    props.actCDKeyIcon = true;
-    props.actCDKeyIcon_PK = props.actCDKeyIcon_EG = false;
     Commit();
     TryShowCurtainUnlockWindow();
 }
@@ -528,18 +526,11 @@ void Window_Game::BtnUndo() {
     });
 }
 
-void Window_Game::BtnStarTournament() {
-    // The tournament's windows open from here once the tournament is in the game.
-    Manager().ShowWindow(ToInt(WindowEnum::StarTournamentTip));
-}
-
 void Window_Game::BtnStarReward() {
     // The chest belongs to the online game: offline the player is asked to connect.
     if (Client::Inst && Client::Inst->Player && !Client::Inst->Player->CheckNetwork()) return;
     Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox));
 }
-
-void Window_Game::BtnCDKey() { Manager().ShowWindow(ToInt(WindowEnum::CDKey)); }
 
 void Window_Game::BtnWinStreak() { ShowWinStreakTip(); }
 

@@ -125,8 +125,8 @@ private:
     QueueWait QueuePet();
     QueueWait QueueStuckCheck();
 
-    // What the screen asks of features that fill these in
-    // GameScreenHooks.cpp; each answers "nothing there" until its module does.
+    // What the screen asks of the campaign and the tournament
+    // (GameScreenTournament.cpp) and of the pet (GameScreenPet.cpp).
     bool CampaignAutoShowDue() const;
     void OpenCampaign(const std::string& source);
     std::optional<int64_t> CampaignSecondsLeft() const;
@@ -138,6 +138,8 @@ private:
     void OpenPetIntro(int32_t index);
     std::optional<int32_t> PetLevelProgress() const;
     std::string PetGreeting() const;
+    // The tournament's and the campaign's side (GameScreenTournament.cpp).
+    void RefreshEventWidgets();
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);

@@ -60,6 +60,7 @@ void WriteTable(SQLite::Database& db, const std::vector<T>& rows) {
             [](auto member) -> const char* {
                 using Field = std::remove_cvref_t<decltype(std::declval<T>().*member)>;
                 if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, bool>) return "INTEGER";
+                if constexpr (std::is_floating_point_v<Field>) return "REAL";
                 return "TEXT";
             },
             column.member);
@@ -81,6 +82,8 @@ void WriteTable(SQLite::Database& db, const std::vector<T>& rows) {
                     using Field = std::remove_cvref_t<decltype(value)>;
                     if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, bool>) {
                         statement.bind(index, static_cast<int32_t>(value));
+                    } else if constexpr (std::is_floating_point_v<Field>) {
+                        statement.bind(index, static_cast<double>(value));
                     } else if constexpr (std::is_same_v<Field, std::string>) {
                         statement.bind(index, value);
                     } else if constexpr (std::is_same_v<Field, std::vector<int32_t>> ||

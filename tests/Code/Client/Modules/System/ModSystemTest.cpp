@@ -376,7 +376,7 @@ TEST_F(ModSystemTest, IntervalTimers) {
     EXPECT_LE(twos, 6);
     s.RemoveUpdateTimer(2, TimerAction::Of(this, "two", {}));
     EXPECT_EQ(s.listUpdateTimer.at(2).func.size(), 1u);  // the daily-refresh tick
-    EXPECT_EQ(s.listUpdateTimer.at(1).func.size(), 2u);  // the tick and "one"
+    EXPECT_EQ(s.listUpdateTimer.at(1).func.size(), 3u);  // the tick, the tournament's report and "one"
 
     // A reload drops every timer; the module registers its ticks again.
     s.AddTimer(Utility::Stamp_NowDateTime() + 1000, TimerAction::Of(this, "d", [] {}));
@@ -386,7 +386,7 @@ TEST_F(ModSystemTest, IntervalTimers) {
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(s.listTimer.empty());
     ASSERT_EQ(s.listUpdateTimer.size(), 2u);
-    EXPECT_EQ(s.listUpdateTimer.at(1).func.size(), 1u);
+    EXPECT_EQ(s.listUpdateTimer.at(1).func.size(), 2u);  // the tick and the tournament's report
     EXPECT_EQ(s.listUpdateTimer.at(2).func.size(), 1u);
 }
 
@@ -441,4 +441,15 @@ TEST(ModSystemFps, MeterMeasuresEveryTenthOfASecondAndAveragesTheLastTen) {
     for (int i = 0; i < 10; ++i) meter.Tick(0.125);  // 8 fps ten times: the first two drop out
     EXPECT_FLOAT_EQ(meter.AvgValue(), 8);
     EXPECT_FLOAT_EQ(meter.Value(), 8);
+}
+
+TEST_F(ModSystemTest, AGarbageTimeAnswerLeavesTheTournamentOnTheDeviceClock) {
+    service.mode = FakeTimeService::Mode::Garbage;
+    Boot();
+    AwaitTime();
+    EXPECT_NEAR(System().Timestamp, h.now, 1);
+    const ModStarTournament& tournament = *h.client->StarTournament;
+    EXPECT_EQ(tournament.StartTime, ModStarTournament::StartTimeAt(System().Timestamp));
+    EXPECT_EQ(tournament.Duration, ModStarTournament::GetDuration(tournament.StartTime));
+    EXPECT_TRUE(h.logs.Has("[ModSystem] time service: ", "not a JSON object"));
 }

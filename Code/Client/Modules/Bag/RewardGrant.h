@@ -1,0 +1,38 @@
+#pragma once
+// What the modules that hand out prizes share: the AwardShow window's
+// message for a reward list, and a rewarded video whose outcome is heard
+// once. For .cpp files only (it includes Client.h).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Client/Client.h"
+#include "Client/Modules/Bag/BagItemInfo.h"
+#include "Tovalen/Plugin/Json/JArray.h"
+
+namespace Tovalen::GameClient {
+
+// {"ItemInfos": [[item, amount], ...]}.
+inline Plugin::Json::JObjectPtr AwardShowMessage(const std::vector<RewardItemInfo>& rewards) {
+    auto items = Plugin::Json::JArray::New();
+    for (const RewardItemInfo& r : rewards) {
+        auto pair = Plugin::Json::JArray::New();
+        pair->Add(static_cast<int32_t>(r.GetItemEnum()));
+        pair->Add(r.Amount());
+        items->Add(pair);
+    }
+    auto msg = Plugin::Json::JObject::New();
+    msg->Set("ItemInfos", items);
+    return msg;
+}
+
+// The advertising module's rewarded video, its outcome heard once
+// (`ModAd::ShowVideoOnce`); finished(false) without an advertising module.
+inline void ShowRewardVideoOnce(const std::string& placement, std::function<void(bool)> finished) {
+    if (Client::Inst == nullptr || Client::Inst->Ad == nullptr) return finished(false);
+    Client::Inst->Ad->ShowVideoOnce(placement, std::move(finished));
+}
+
+}  // namespace Tovalen::GameClient
