@@ -102,6 +102,11 @@ void Window_Game::HostBoard() {
     def.gameTime = [app] { return app->GetTime().TimeSinceStart(); };
     Engine::UIManager* ui = &Manager();
     def.isWindowOpen = [ui](int id) { return ui->IsOpen(id); };
+    // The player's skins, read again at every rebuild so a change shows at once.
+    def.currentBottle = [] { return Client::Inst && Client::Inst->Theme ? Client::Inst->Theme->CurrentBottle : 1; };
+    def.currentBallTheme = [] {
+        return Client::Inst && Client::Inst->Theme ? Client::Inst->Theme->CurrentThemeId(GameClient::ToInt(GameClient::ItemType::BallTheme)) : 7001;
+    };
     if (auto* effects = Effect::EffectManager::Instance()) {
         def.playEffect = [effects](const std::string& path, Engine::Vec2 world, Engine::Node* parent) {
             return effects->PlayEffect(path, world, parent);
