@@ -24,6 +24,8 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
             return "Content/Top/BtnClose";
+        case WindowEnum::Shop:
+            return "Content/Top/BtnBack";
         default:
             return "Content/BtnClose";
     }

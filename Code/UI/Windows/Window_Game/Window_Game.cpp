@@ -14,6 +14,7 @@
 #include "Tovalen/Plugin/Util/Format.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_CommonTip/Window_CommonTip.h"
+#include "UI/Windows/Window_Shop/Window_Shop.h"
 #include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
@@ -483,7 +484,7 @@ void Window_Game::BtnQuit() {
     Manager().ShowWindow(ToInt(WindowEnum::CommonTip), &msg);
 }
 
-void Window_Game::BtnShop() { Manager().ShowWindow(ToInt(WindowEnum::Shop)); }
+void Window_Game::BtnShop() { Window_Shop::Show("Game"); }
 
 void Window_Game::BtnAddBottle() {
     auto* game = GameMod();

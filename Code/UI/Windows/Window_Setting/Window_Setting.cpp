@@ -12,6 +12,7 @@
 #include "Tovalen/Plugin/Util/Format.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Flow/FlowKit.h"
+#include "UI/Windows/Window_Shop/Window_Shop.h"
 #include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
@@ -220,7 +221,7 @@ void Window_Setting::BtnContact() {
 
 void Window_Setting::BtnShop() {
     Close();
-    Manager().ShowWindow(ToInt(WindowEnum::Shop));
+    Window_Shop::Show("Setting");
 }
 
 void Window_Setting::BtnNoAds() { Manager().ShowWindow(ToInt(WindowEnum::RemoveAds)); }

@@ -12,3 +12,8 @@ tovalen_test(test_game_screen_play
 tovalen_test(test_setting_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SettingWindowsTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
   LIBS tovalen_app Tovalen::Client)
+
+# The skin shop and the apply prompt over the booted game.
+tovalen_test(test_shop_windows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShopWindowsTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
+  LIBS tovalen_app Tovalen::Client)
