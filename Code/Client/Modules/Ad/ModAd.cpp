@@ -443,6 +443,25 @@ void ModAd::ShowInter(const std::string& placement, AdCallback start, AdCallback
 
 bool ModAd::IsVideoReady(const std::string& placement) { return Vask() != nullptr && Vask()->IsVideoAdsReady(placement); }
 
+void ModAd::ShowVideoOnce(const std::string& placement, AdCallback finished) {
+    // A video that cannot start reports only its start; the caller hears of
+    // that as an unfinished video, and of any outcome only once.
+    auto done = std::make_shared<bool>(false);
+    ShowVideo(
+        placement,
+        [finished, done](bool ok) {
+            if (!ok && !*done) {
+                *done = true;
+                if (finished) finished(false);
+            }
+        },
+        [finished, done](bool ok) {
+            if (*done) return;
+            *done = true;
+            if (finished) finished(ok);
+        });
+}
+
 void ModAd::ShowVideo(const std::string& placement, AdCallback start, AdCallback finish, AdCallback click) {
     Report(LogEvent::Ad_View, AdType::Video, placement);
     if (!IsVideoReady(placement)) {

@@ -107,6 +107,9 @@ public:
     // finish(true): the reward is earned.
     void ShowVideo(const std::string& placement, AdCallback start = {}, AdCallback finish = {},
                    AdCallback click = {});
+    // A video with one answer: finished(true) when the reward is earned,
+    // finished(false) when it did not start or did not finish; never twice.
+    void ShowVideoOnce(const std::string& placement, AdCallback finished);
 
     // rect null: an error line and nothing shown.
     void ShowNative(const Engine::Node* rect, const AdCamera* mainCamera, const std::string& placement,

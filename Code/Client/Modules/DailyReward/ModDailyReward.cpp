@@ -157,22 +157,7 @@ void ModDailyReward::GetDoubleReward(std::function<void(bool)> onNext) {
     };
     if (ShowVideo) return ShowVideo(VideoPlacement, finished);
     if (Client::Inst == nullptr || Client::Inst->Ad == nullptr) return finished(false);
-    // A video that cannot start reports only its start; the claim hears of
-    // that as an unfinished video, and of any outcome only once.
-    auto done = std::make_shared<bool>(false);
-    Client::Inst->Ad->ShowVideo(
-        VideoPlacement,
-        [finished, done](bool ok) {
-            if (!ok && !*done) {
-                *done = true;
-                finished(false);
-            }
-        },
-        [finished, done](bool ok) {
-            if (*done) return;
-            *done = true;
-            finished(ok);
-        });
+    Client::Inst->Ad->ShowVideoOnce(VideoPlacement, finished);
 }
 
 void ModDailyReward::SetDailyShow() {
