@@ -31,7 +31,6 @@ void UILauncher::InstallLinks() {
     GameClient::Client* client = GameClient::Client::Inst;
     if (!client || !client->Item) return;
     client->Item->Links.ShowTip = [](const std::string& text) { Component_CommonTip::Show(text); };
-    client->Item->Links.OpenShop = [](const std::string& fromPath) { Window_Shop::Show(fromPath); };
     FlowLinks::Install();
     if (client->Player) {
         client->Player->Links.OpenPraise = [](std::function<void()> onDone) {

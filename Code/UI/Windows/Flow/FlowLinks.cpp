@@ -9,6 +9,7 @@
 #include "UI/Windows/Window_CoinClaim/Window_CoinClaim.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
+#include "UI/Windows/Window_Shop/Window_Shop.h"
 
 namespace Tovalen::GameUI::FlowLinks {
 
@@ -76,6 +77,9 @@ void OpenWindow(int32_t id, const JObjectPtr& msgPtr) {
             ui->ShowWindow(id, &m);
             return;
         }
+        case WindowEnum::Shop:
+            Window_Shop::Show(msg.At("FromPath")->OptString());
+            return;
         default:
             ui->ShowWindow(id, nullptr);
             return;

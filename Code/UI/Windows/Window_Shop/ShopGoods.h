@@ -1,6 +1,6 @@
 #pragma once
 // What the skin shop needs of the shop module, as one set of replaceable
-// entries: the skins on offer by kind, the coins-for-video cooldown, the
+// entries: the skins on offer by kind, the coins-for-video button, the
 // no-ads offer. ShopGoods::Current() starts from the shop module's own
 // answers; tests replace single entries.
 
@@ -26,9 +26,10 @@ struct ShopGoods {
     // The offers of skins of a kind (6000, 7000, 8000) that are unlocked and
     // obtainable, in listing order.
     std::function<std::vector<ShopGood>(int32_t itemType)> GoodsOf;
-    // Seconds until the coins-for-video button is ready; the grant's time.
+    // Seconds until the coins-for-video button is ready; the video and its
+    // coins (onDone(true) once granted, the wait restarted).
     std::function<int64_t()> RemainAdCoinCd;
-    std::function<void(int64_t now)> SetLastAdCoinTime;
+    std::function<void(std::function<void(bool)> onDone)> GetAdCoin;
     // The no-ads offer: opened from the shop's button.
     std::function<void()> OpenRemoveAds;
 

@@ -6,13 +6,13 @@
 
 #include "Client/Client.h"
 #include "Client/Modules/Item/ItemEnum.h"
+#include "Client/Modules/Shop/ModShop.h"
 #include "Tovalen/Engine/Core/App.h"
 #include "Tovalen/Engine/Scene/ScrollRect.h"
 #include "Tovalen/Engine/Scene/Toggle.h"
 #include "Tovalen/Engine/Tween/TweenManager.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Json/JObject.h"
-#include "Tovalen/Plugin/Util/DeviceClock.h"
 #include "Tovalen/Plugin/Util/Format.h"
 #include "Tovalen/Plugin/Util/Utility.h"
 #include "Audio/AudioClipPath.h"
@@ -249,23 +249,18 @@ void Window_Shop::ScrollTo(int32_t item) {
 void Window_Shop::RefreshCoin() {
     const int64_t remain = ShopGoods::Current().RemainAdCoinCd();
     props.actBtnCoinAd = remain <= 0;
-    props.txtBtnCoin = remain <= 0 ? Plugin::Util::Format("+{0}", kAdCoins)
+    props.txtBtnCoin = remain <= 0 ? Plugin::Util::Format("+{0}", GameClient::ModShop::AdCoinAmount)
                                    : Plugin::Util::Utility::Kit_NumToTime(remain, false);
     Commit();
 }
 
 void Window_Shop::BtnCoin() {
-    if (!isOpen || ShopGoods::Current().RemainAdCoinCd() > 0) return;
-    Flow::ShowRewardedAd(
-        kCoinPlacement, [](bool) {},
-        [this, epoch = steps_.Epoch()](bool watched) {
-            if (!watched) return;
-            Client* client = Client::Inst;
-            if (client && client->Bag) client->Bag->AddItem(GameClient::ItemEnum::Coin, kAdCoins, "IAP");
-            if (client && client->Event) client->Event->SendEvent(EventEnum::PlayCoinAnimRefresh, {});
-            ShopGoods::Current().SetLastAdCoinTime(Plugin::Util::DeviceClock::NowUnixSeconds());
-            if (epoch == steps_.Epoch()) RefreshCoin();
-        });
+    ShopGoods& goods = ShopGoods::Current();
+    if (!isOpen || goods.RemainAdCoinCd() > 0 || !goods.GetAdCoin) return;
+    // The shop grants the coins, starts the wait and flies the coins.
+    goods.GetAdCoin([this, epoch = steps_.Epoch()](bool) {
+        if (epoch == steps_.Epoch()) RefreshCoin();
+    });
 }
 
 void Window_Shop::BtnNoAds() {

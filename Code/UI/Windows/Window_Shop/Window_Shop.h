@@ -37,9 +37,6 @@ struct Props_Window_Shop {
 
 class Window_Shop final : public GameWindow<Props_Window_Shop> {
 public:
-    static constexpr int32_t kAdCoins = 200;
-    static constexpr int32_t kAdCoinCooldown = 300;
-    static constexpr const char* kCoinPlacement = "ShopCoin";
     // Cells in two columns kColumnX either side of the middle, kPitch a row.
     static constexpr float kColumnX = 225;
     static constexpr float kPitch = 580;

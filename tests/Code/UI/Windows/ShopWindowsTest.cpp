@@ -1,9 +1,9 @@
 // The skin shop and its apply prompt over the booted game (the program
-// in-process, headless), with a fixed set of offers: every skin for 500
-// coins, every third one sold in the store. The bag button, the lists and
-// their cells, picking an owned skin (the board changes at once), buying
-// (the apply prompt, the rebuild and the scroll), the coin button's
-// cooldown and the close report.
+// in-process, headless) with the shipped offers and the desktop store: the
+// bag button, the lists and their cells, picking an owned skin (the board
+// changes at once), buying for coins and in the store (the apply prompt,
+// the rebuild and the scroll), the coin button's cooldown and the close
+// report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "BootedGame.h"
 #include "Client/Modules/Game/ModGame.h"
 #include "Client/Modules/Item/ItemEnum.h"
+#include "Client/Modules/Shop/ModShop.h"
+#include "Tovalen/Plugin/Util/Utility.h"
 #include "Game/GameManager.h"
 #include "Game/Tube.h"
 #include "Runner.h"
@@ -31,7 +33,6 @@ namespace {
 
 using GameClient::ItemEnum;
 
-constexpr int32_t kPrice = 500;
 const std::string kShop = "Window_Shop/Content/";
 
 class ShopWindowsTest : public Testing::BootedGameTest {
@@ -39,38 +40,16 @@ protected:
     void SetUp() override {
         ASSERT_NE(runner, nullptr);
         mark = SdkLines().size();
-        ShopGoods& goods = ShopGoods::Current();
-        goods.GoodsOf = [this](int32_t type) {
-            std::vector<ShopGood> list;
-            for (int32_t n = 1; n <= GameClient::ModTheme::CountOf(type); ++n) {
-                ShopGood g;
-                g.Index = 90000 + type + n;
-                g.Item = type + n;
-                g.IsStore = n % 3 == 0;
-                g.Price = g.IsStore ? "$1.99" : std::to_string(kPrice);
-                const int32_t item = g.Item;
-                g.Get = [this, item, store = g.IsStore](std::function<void(bool)> onDone, const std::string& local,
-                                                        const std::string& from) {
-                    bought.push_back(local + " " + from);
-                    const bool ok = store ? storeAnswer
-                                          : Bag().CostItem(ItemEnum::Coin, kPrice, false, "test");
-                    if (ok) Bag().AddItem(static_cast<ItemEnum>(item), 1, "IAP");
-                    onDone(ok);
-                };
-                list.push_back(std::move(g));
-            }
-            return list;
-        };
-        goods.RemainAdCoinCd = [this] { return cooldown; };
-        goods.SetLastAdCoinTime = [this](int64_t) { cooldown = 300; };
     }
     void TearDown() override {
         for (WindowEnum id : {WindowEnum::Apply, WindowEnum::Shop}) runner->GetUi().CloseWindow(ToInt(id));
         runner->RunSeconds(0.5);
-        ShopGoods::Reset();
     }
     static GameClient::ModBag& Bag() { return *runner->GetClient().Bag; }
     static GameClient::ModTheme& Theme() { return *runner->GetClient().Theme; }
+    static GameClient::ModShop& ShopMod() { return *runner->GetClient().Shop; }
+    static int32_t Coins() { return Bag().GetItem(ItemEnum::Coin)->Amount(); }
+    static int32_t PriceOf(int32_t offer) { return ShopMod().GetItem(offer)->Cost()->Amount(); }
     static bool IsOpen(WindowEnum id) { return runner->GetUi().IsOpen(ToInt(id)); }
     static Window_Shop& Shop() { return *runner->GetUi().GetWindow<Window_Shop>(ToInt(WindowEnum::Shop)); }
     static void Tap(const std::string& path) {
@@ -122,9 +101,6 @@ protected:
     }
 
     size_t mark = 0;
-    int64_t cooldown = 0;
-    bool storeAnswer = true;
-    std::vector<std::string> bought;
 };
 
 TEST_F(ShopWindowsTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) {
@@ -148,12 +124,13 @@ TEST_F(ShopWindowsTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) 
     ASSERT_NE(forSale, nullptr);
     EXPECT_FALSE(forSale->Props().actInUse);
     EXPECT_TRUE(forSale->Props().actBtnUnlock);
-    EXPECT_EQ(forSale->Props().txtBtnUnlock, "500");
-    // Store skins get the premium cell with its badge.
-    auto* vip = dynamic_cast<Component_Shop_Vip*>(shop.CellOf(7003));
+    EXPECT_EQ(forSale->Props().txtBtnUnlock, std::to_string(PriceOf(7002)));
+    // The store skin gets the premium cell with its badge and store price.
+    auto* vip = dynamic_cast<Component_Shop_Vip*>(shop.CellOf(7006));
     ASSERT_NE(vip, nullptr);
     EXPECT_TRUE(vip->Props().actVip);
-    EXPECT_EQ(vip->Props().txtBtnUnlock, "$1.99");
+    EXPECT_EQ(vip->Props().txtBtnUnlock, ShopMod().GetItem(7006)->GetIAPInfo()->LocalPrice());
+    EXPECT_FALSE(vip->Props().txtBtnUnlock.empty());
 
     // The gameplay screen steps aside while the shop is open.
     Engine::Node* game = runner->GetUi().GetWindow(ToInt(WindowEnum::Game))->Root()->Find("Content");
@@ -175,14 +152,13 @@ TEST_F(ShopWindowsTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
     Bag().AddItem(static_cast<ItemEnum>(7004), 1, "test");
     Bag().AddItem(static_cast<ItemEnum>(8003), 1, "test");
     OpenShop();
-    const int32_t coins = Bag().GetItem(ItemEnum::Coin)->Amount();
+    const int32_t coins = Coins();
     TapCell(7004);
-    EXPECT_TRUE(bought.empty()) << "nothing is bought for an owned skin";
     EXPECT_FALSE(IsOpen(WindowEnum::Apply));
     EXPECT_EQ(Theme().CurrentThemeId(7000), 7004);
     EXPECT_TRUE(dynamic_cast<Component_Shop_Normal*>(Shop().CellOf(7004))->Props().actInUse);
     EXPECT_FALSE(dynamic_cast<Component_Shop_Normal*>(Shop().CellOf(7001))->Props().actInUse);
-    EXPECT_EQ(Bag().GetItem(ItemEnum::Coin)->Amount(), coins);
+    EXPECT_EQ(Coins(), coins) << "nothing is bought for an owned skin";
     Game::GameManager* board = Board();
     ASSERT_NE(board, nullptr);
     ASSERT_FALSE(board->tubes.empty());
@@ -206,66 +182,84 @@ TEST_F(ShopWindowsTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
 }
 
 TEST_F(ShopWindowsTest, BuyingOpensApplyAndApplyingRebuildsTheListsAndScrollsToTheSkin) {
-    Bag().AddItem(ItemEnum::Coin, 2 * kPrice, "test");
+    const int32_t price = PriceOf(6010);
+    Bag().AddItem(ItemEnum::Coin, price, "test");
     OpenShop();
     Tap(kShop + "Top/ToggleGroup/TogWallPaper");
-    const int32_t coins = Bag().GetItem(ItemEnum::Coin)->Amount();
-    TapCell(6013);
-    ASSERT_EQ(bought, std::vector<std::string>{"Shop Game"});
-    EXPECT_EQ(Bag().GetItem(ItemEnum::Coin)->Amount(), coins - kPrice);
+    const int32_t coins = Coins();
+    TapCell(6010);
+    EXPECT_EQ(Coins(), coins - price);
+    EXPECT_EQ(Bag().GetItem(static_cast<ItemEnum>(6010))->Amount(), 1);
     ASSERT_TRUE(IsOpen(WindowEnum::Apply));
     auto* apply = runner->GetUi().GetWindow<Window_Apply>(ToInt(WindowEnum::Apply));
-    EXPECT_EQ(apply->Item(), 6013);
-    EXPECT_EQ(apply->props.sprItemIcon.name, "WallPaper_Shop_13");
+    EXPECT_EQ(apply->Item(), 6010);
+    EXPECT_EQ(apply->props.sprItemIcon.name, "WallPaper_Shop_10");
     EXPECT_TRUE(Shop().Paid());
     EXPECT_EQ(Theme().CurrentThemeId(6000), 6001) << "bought is not yet in use";
 
     Tap("Window_Apply/Content/BtnApply");
     EXPECT_FALSE(IsOpen(WindowEnum::Apply));
-    EXPECT_EQ(Theme().CurrentThemeId(6000), 6013);
-    EXPECT_EQ(ListOf(6013), "Own");
+    EXPECT_EQ(Theme().CurrentThemeId(6000), 6010);
+    EXPECT_EQ(ListOf(6010), "Own");
     runner->RunSeconds(1.2);
     // Eleven wallpapers for sale push the owned list below the first screen:
     // the content has moved down to the new skin, which has pulsed back.
     auto* scroll = Shop().Root()->Find("Content/ScrollRect")->GetComponent<Engine::ScrollRect>();
     EXPECT_GT(scroll->ContentPosition().y, 2000);
-    Engine::Node* cell = Shop().CellOf(6013)->Root();
+    Engine::Node* cell = Shop().CellOf(6010)->Root();
     const auto [viewLow, viewHigh] = WorldSpan(*Shop().Root()->Find("Content/ScrollRect"));
     const auto [cellLow, cellHigh] = WorldSpan(*cell);
     EXPECT_GE(cellLow, viewLow) << "the cell is inside the viewport";
     EXPECT_LE(cellHigh, viewHigh);
     EXPECT_FLOAT_EQ(cell->LocalScale().x, 1);
 
-    // A store purchase that fails opens nothing.
-    storeAnswer = false;
-    TapCell(6012);
+    // Too few coins: the bag says so, nothing is bought, no prompt.
+    ASSERT_LT(Coins(), PriceOf(6009));
+    TapCell(6009);
     EXPECT_FALSE(IsOpen(WindowEnum::Apply));
-    EXPECT_EQ(ListOf(6012), "Sale");
+    EXPECT_EQ(ListOf(6009), "Sale");
+
+    // A premium wallpaper through the desktop store sheet (it answers "buy").
+    TapCell(6013);
+    runner->RunSeconds(4);
+    ASSERT_TRUE(IsOpen(WindowEnum::Apply)) << "the store paid";
+    EXPECT_EQ(Bag().GetItem(static_cast<ItemEnum>(6013))->Amount(), 1);
+    Tap("Window_Apply/Content/BtnApply");
+    EXPECT_EQ(Theme().CurrentThemeId(6000), 6013);
+    auto* vip = dynamic_cast<Component_Shop_Vip*>(Shop().CellOf(6013));
+    ASSERT_NE(vip, nullptr);
+    EXPECT_FALSE(vip->Props().actVip) << "the badge goes once owned";
+    EXPECT_TRUE(vip->Props().actInUse);
     TapCell(6001);
     EXPECT_EQ(Theme().CurrentThemeId(6000), 6001);
 }
 
 TEST_F(ShopWindowsTest, TheCoinButtonWaitsOutItsCooldownAndGrantsAfterAVideo) {
-    cooldown = 125;
+    // A grant stamped now (a stamp ahead of the clock counts as now).
+    ShopMod().LastAdCoinTime = int64_t{1} << 40;
     OpenShop();
     runner->RunSeconds(1.1);
-    EXPECT_EQ(Shop().props.txtBtnCoin, "02:05");
+    const int64_t remain = ShopMod().RemainAdCoinCd();
+    ASSERT_GT(remain, 290);
+    EXPECT_EQ(Shop().props.txtBtnCoin, Plugin::Util::Utility::Kit_NumToTime(remain, false));
     EXPECT_FALSE(Shop().props.actBtnCoinAd);
-    const int32_t coins = Bag().GetItem(ItemEnum::Coin)->Amount();
+    const int32_t coins = Coins();
     Tap(kShop + "Bottom/BtnCoin");
+    runner->RunSeconds(7);
     EXPECT_TRUE(CallsSince("ShopCoin").empty()) << "no video while the cooldown runs";
-    EXPECT_EQ(Bag().GetItem(ItemEnum::Coin)->Amount(), coins);
+    EXPECT_EQ(Coins(), coins);
 
-    cooldown = 0;
+    ShopMod().LastAdCoinTime = 0;
     runner->RunSeconds(1.1);
     EXPECT_EQ(Shop().props.txtBtnCoin, "+200");
     EXPECT_TRUE(Shop().props.actBtnCoinAd);
     Tap(kShop + "Bottom/BtnCoin");
     runner->RunSeconds(7);  // the desktop advert pays after 5 s and closes half a second later
     EXPECT_FALSE(CallsSince("ShopCoin").empty());
-    EXPECT_EQ(Bag().GetItem(ItemEnum::Coin)->Amount(), coins + 200);
-    EXPECT_EQ(cooldown, 300);
-    EXPECT_EQ(Shop().props.txtBtnCoin, "05:00");
+    EXPECT_EQ(Coins(), coins + 200);
+    EXPECT_GT(ShopMod().RemainAdCoinCd(), 290);
+    EXPECT_FALSE(Shop().props.actBtnCoinAd);
+    EXPECT_NE(Shop().props.txtBtnCoin, "+200");
 }
 
 TEST_F(ShopWindowsTest, ClosingReportsThePageTimeAndWhetherThePlayerPaid) {
@@ -279,7 +273,7 @@ TEST_F(ShopWindowsTest, ClosingReportsThePageTimeAndWhetherThePlayerPaid) {
     EXPECT_NE(reports[0].find(R"("duration":12)"), std::string::npos) << reports[0];
 
     // A purchase marks the next report; the mark does not outlive it.
-    Bag().AddItem(ItemEnum::Coin, kPrice, "test");
+    Bag().AddItem(ItemEnum::Coin, PriceOf(7002), "test");
     mark = SdkLines().size();
     OpenShop();
     TapCell(7002);
