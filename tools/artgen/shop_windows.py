@@ -61,7 +61,8 @@ def tab(name, pos, caption):
 def skin_list(name, caption):
     """A list's caption and its two columns; the window sizes and places them."""
     return node(name, None, (900, 100), None, [
-        label("Label" + name, (0, -40), (900, 80), caption, 44, "#CFC8F5", "Title", True),
+        dict(label("Label" + name, (0, -45), (900, 80), caption, 44, "#CFC8F5", "Title", True),
+             anchorMin=[0.5, 1], anchorMax=[0.5, 1]),
         node("Left", (-225, -90), (CELL_W, 0), pivot=[0.5, 1]),
         node("Right", (225, -90), (CELL_W, 0), pivot=[0.5, 1]),
     ], anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1])

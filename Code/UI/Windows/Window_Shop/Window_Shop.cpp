@@ -195,6 +195,9 @@ void Window_Shop::OnShopRefresh(EventEnum, const GameClient::EventArgs& args) {
     const auto* rebuild = args.empty() ? nullptr : std::get_if<bool>(&args[0]);
     const auto* item = args.size() < 2 ? nullptr : std::get_if<int32_t>(&args[1]);
     if (!isOpen) return;
+    // A new ball theme or bottle style rebuilt the board, which brings the
+    // gameplay screen back: it steps aside again while the shop is open.
+    SetGameScreenShown(false);
     if (rebuild && *rebuild) {
         ShowGoods(currentType_);
         if (item) {

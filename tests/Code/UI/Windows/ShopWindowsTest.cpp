@@ -173,6 +173,8 @@ TEST_F(ShopWindowsTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
     EXPECT_EQ(Theme().CurrentBottle, 3);
     auto* front = board->tubes[0]->GetNode().Find("Front")->GetComponent<Engine::Image>();
     EXPECT_EQ(front->sprite.name, "Cup_3_Front") << "the tubes are rebuilt in the new style";
+    Engine::Node* game = runner->GetUi().GetWindow(ToInt(WindowEnum::Game))->Root()->Find("Content");
+    EXPECT_EQ(game->GetComponent<Engine::OpacityGroup>()->alpha, 0) << "the rebuilt board stays behind the shop";
 
     // Back to the defaults for the next tests.
     TapCell(8001);
