@@ -146,6 +146,13 @@ TEST_F(ShopWindowsTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) 
     Tap(kShop + "Top/BtnBack");
     EXPECT_FALSE(IsOpen(WindowEnum::Shop));
     EXPECT_EQ(game->GetComponent<Engine::OpacityGroup>()->alpha, 1) << "the board is back";
+
+    // The settings window's Shop button leaves the settings for the shop.
+    Tap("Window_Game/Content/Bottom/BtnSetting");
+    Tap("Window_Setting/Content/BtnShop");
+    runner->RunSeconds(0.5);
+    EXPECT_FALSE(IsOpen(WindowEnum::Setting));
+    EXPECT_TRUE(IsOpen(WindowEnum::Shop));
 }
 
 TEST_F(ShopWindowsTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
