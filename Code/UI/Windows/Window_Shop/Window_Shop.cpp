@@ -85,6 +85,8 @@ void Window_Shop::OnFirstOpen() {
     // Ball themes first: the skin that changes the board the most.
     currentType_ = 7000;
     ConnectTabs(true);
+    // One timer per opening, however often Open runs while shown.
+    steps_.Every(1, [this] { RefreshCoin(); });
 }
 
 void Window_Shop::OnOpen(const Engine::UIMessage* message) {
@@ -96,11 +98,10 @@ void Window_Shop::OnOpen(const Engine::UIMessage* message) {
     const bool adFree = client && client->Ad && client->Ad->IsRemoveAd();
     props.actBtnNoAds = iap && !adFree;
     props.actAdBannerBG = client && client->Config && client->Config->ADPolicyEnable;
-    steps_.Every(1, [this] { RefreshCoin(); });
+    RefreshCoin();
 }
 
 void Window_Shop::ConnectTabs(bool on) {
-    tabsConnected_ = on;
     for (const Tab& tab : kTabs) {
         Engine::Toggle* toggle = ToggleAt(*this, tab.path);
         if (!toggle) continue;

@@ -83,7 +83,6 @@ private:
     std::vector<std::unique_ptr<ShopCell>> cells_;
     int32_t currentType_ = 7000;
     bool paid_ = false;
-    bool tabsConnected_ = false;
     double openedAt_ = 0;
     Engine::Tween scroll_;
     Engine::Sequence pulse_;
