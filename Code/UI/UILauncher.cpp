@@ -10,6 +10,7 @@
 #include "Tovalen/Engine/Scene/Node.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "UI/Components/Component_CommonTip.h"
+#include "UI/Components/Component_WaitTip.h"
 #include "UI/ScreenViews/ScreenView_Main.h"
 #include "UI/Windows/Flow/FlowLinks.h"
 #include "UI/Windows/WindowRoster.h"
@@ -32,7 +33,17 @@ void UILauncher::InstallLinks() {
     if (!client || !client->Item) return;
     client->Item->Links.ShowTip = [](const std::string& text) { Component_CommonTip::Show(text); };
     FlowLinks::Install();
+    // Purchases and restores wait behind the real waiting tip.
+    if (client->IAP) {
+        client->IAP->Links.ShowWait = [](const std::string& text) { Component_WaitTip::Show(text, false, false); };
+        client->IAP->Links.SetWaitText = [](const std::string& text) { Component_WaitTip::SetInfo(text); };
+        client->IAP->Links.HideWait = [](double delay, std::function<void()> onDone) {
+            Component_WaitTip::Hide(delay, std::move(onDone));
+        };
+    }
     if (client->Player) {
+        client->Player->Links.ShowWait = [](const std::string& text) { Component_WaitTip::Show(text, false, false); };
+        client->Player->Links.HideWait = [] { Component_WaitTip::Hide(0); };
         client->Player->Links.OpenPraise = [](std::function<void()> onDone) {
             Engine::UIManager* ui = Engine::UIManager::Current();
             if (!ui) {

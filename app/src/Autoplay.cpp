@@ -113,6 +113,7 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
         const int level = client->Level->UnlockedLevel;
         int pours = 0;
         coinTried_ = false;
+        claimTried_ = false;
         if (!PlayLevel(pours)) {
             if (result_.error.empty()) result_.error = "level " + std::to_string(level) + " was not won";
             break;
@@ -182,6 +183,9 @@ bool Autoplay::PlayLevel(int& pours) {
                 return false;
             }
             BoardTaps(runner_, *board, game).PourInModel(from, to);
+        } else if (i == 0 && !TakeBackFirstPour(from, to)) {
+            result_.error = "level " + std::to_string(level) + ": the first pour was undone and then refused";
+            return false;
         }
         ++pours;
     }
@@ -264,7 +268,14 @@ bool Autoplay::AnswerWindows() {
                 TapButton(id, "Content");
                 break;
             case WindowEnum::CoinClaim:
-                TapButton(id, options_.watchAds ? "Content/BtnMulti" : "Content/BtnClaim");
+                // One go at the multiplier's advert; a video that did not
+                // pay leaves the plain claim.
+                if (options_.watchAds && !claimTried_) {
+                    claimTried_ = true;
+                    TapButton(id, "Content/BtnMulti");
+                } else {
+                    TapButton(id, "Content/BtnClaim");
+                }
                 break;
             case WindowEnum::StarRewardBox:
                 if (!TapButton(id, "Content/BtnGet")) TapButton(id, "Content/BtnPlay");
@@ -272,6 +283,9 @@ bool Autoplay::AnswerWindows() {
             case WindowEnum::NetTip:
             case WindowEnum::WinStreakConfirm2:
                 TapButton(id, "Content/Top/BtnClose");
+                break;
+            case WindowEnum::BuyProp:
+                AnswerBuyProp(id);
                 break;
             case WindowEnum::CommonTip:
                 if (!TapButton(id, "Content/Bottom/BtnYes")) TapButton(id, "Content/BtnClose");
@@ -352,6 +366,9 @@ int RunAutoplay(Runner& runner) {
                 "peak memory %.1f MiB\n",
                 result.won, result.pours, wall, static_cast<long long>(frames),
                 result.won ? static_cast<double>(frames) / result.won : 0.0, runner.Timing().frames, PeakMemoryMiB());
+    if (result.undosUsed)
+        std::printf("[Autoplay] %d Undos used, %d refills bought for %d coins, %d coin packs from the store\n",
+                    result.undosUsed, result.propsBought, result.coinsSpent, result.storePurchases);
     if (!result.shots.empty()) std::printf("[Autoplay] window pictures in %s\n", options.shotDir.c_str());
     if (!result.error.empty()) std::fprintf(stderr, "[Autoplay] stopped: %s\n", result.error.c_str());
     std::fflush(stdout);

@@ -47,6 +47,10 @@ struct AutoplayResult {
     std::vector<std::string> shots;
     std::string error;      // why it stopped early
     int boardRefusals = 0;  // pours the board did not take from taps (made in the model instead)
+    int undosUsed = 0;       // first pours taken back
+    int propsBought = 0;     // refill packs bought with coins
+    int coinsSpent = 0;
+    int storePurchases = 0;  // coin packs bought through the store sheet
 };
 
 class Autoplay {
@@ -65,6 +69,7 @@ private:
     AutoplayResult result_;
     std::set<int> shotTaken_;
     bool coinTried_ = false;  // the coin advert was asked for from this level's window
+    bool claimTried_ = false; // the coin multiplier's advert was asked for this level
 
     Engine::UIManager& Ui();
     void EnsureBoard();
@@ -75,6 +80,10 @@ private:
     // The open windows and the ladder, for a report of where a run stuck.
     std::string OpenWindowsText();
     bool TapButton(int windowId, const std::string& path);
+    // Props (AutoplayProps.cpp): the level's first pour undone and made
+    // again (false when the board refused it again); the refill window.
+    bool TakeBackFirstPour(int from, int to);
+    void AnswerBuyProp(int id);
     void Seen(int windowId);
 };
 

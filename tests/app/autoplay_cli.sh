@@ -35,7 +35,13 @@ read -r coins2 chests2 level2 < <(coins)
 # Levels 5, 8 and 11 are hidden-layer levels (30 coins), the other six pay
 # 25; each chest that opened paid 100; the daily calendar, unlocked at
 # level 5, opens once and its closing takes day 1's 50 coins.
-want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50))
+# The autoplay takes back each level's first pour with an Undo and, once the
+# Undos run out, refills them with coins (and a 600-coin pack from the store
+# when coins are short), as its summary says.
+props="$(echo "$out" | sed -n 's/^\[Autoplay\] [0-9]* Undos used, [0-9]* refills bought for \([0-9]*\) coins, \([0-9]*\) coin packs.*/\1 \2/p')"
+read -r spent packs <<<"${props:-0 0}"
+(( spent > 0 )) || { echo "no refill bought in nine levels: $out"; exit 1; }
+want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 - spent + 600 * packs))
 [[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
 (( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }
 [[ -s "$dir/end/board.png" ]] || { echo "no board screenshot"; exit 1; }

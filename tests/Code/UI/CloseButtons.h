@@ -23,6 +23,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::DailyReward:
         case WindowEnum::NetTip:
         case WindowEnum::WinStreakConfirm2:
+        case WindowEnum::BuyProp:
             return "Content/Top/BtnClose";
         case WindowEnum::Shop:
             return "Content/Top/BtnBack";
@@ -50,6 +51,8 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Feedback:
         case WindowEnum::DailyReward:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::BuyProp:
+        case WindowEnum::RemoveAds:
             return true;
         default:
             return false;

@@ -114,7 +114,11 @@ bool DailyShowOf(M* shop) {
 template <class M>
 void SetDailyShowOf(M* shop) {
     if constexpr (HasDailyShow<M>) {
-        if (shop) shop->HasRemoveAdDailyShow = true;
+        if (shop) {
+            shop->HasRemoveAdDailyShow = true;
+            // Written now: a restart the same day must not offer it again.
+            shop->SaveInfo(true);
+        }
     }
 }
 template <class M>

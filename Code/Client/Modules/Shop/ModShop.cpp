@@ -159,11 +159,12 @@ void ModShop::ApplyItemsByStoreID(const JArrayPtr& storeIDs) {
         }
         if (ShopItemInfo* info = GetItemByStoreID(storeID)) {
             const IAPInfo* iap = info->GetIAPInfo();
-            // A kept purchase (skin, remove ads) the player already holds
-            // has nothing left to give; granting it again would only raise
-            // its count past the limit.
-            if (iap != nullptr && iap->Type() != IAPType::Consumable && info->IsFullyHeld()) {
-                Client::Log("[ModShop] restore: " + storeID + " is already held; nothing delivered");
+            // A kept purchase (skin, remove ads, the no-ads bundle) already
+            // delivered up to its limit, or whose goods the player holds to
+            // their cap, has nothing left to give: the restore runs at every
+            // start and must not pay a bundle's coins again.
+            if (iap != nullptr && iap->Type() != IAPType::Consumable && (!info->IsRemainCount() || info->IsFullyHeld())) {
+                Client::Log("[ModShop] restore: " + storeID + " is already delivered; nothing more");
                 continue;
             }
             info->Apply(true, nullptr);

@@ -6,6 +6,7 @@
 #include "Tovalen/Plugin/Json/JArray.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_AwardShow/Window_AwardShow.h"
+#include "UI/Windows/Window_BuyProp/Window_BuyProp.h"
 #include "UI/Windows/Window_CoinClaim/Window_CoinClaim.h"
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
@@ -80,6 +81,13 @@ void OpenWindow(int32_t id, const JObjectPtr& msgPtr) {
         case WindowEnum::Shop:
             Window_Shop::Show(msg.At("FromPath")->OptString());
             return;
+        case WindowEnum::BuyProp: {
+            Msg_Window_BuyProp m;
+            m.BuyItem = msg.At("BuyItem")->OptInt(0);
+            m.FreeItem = msg.At("FreeItem")->OptInt(0);
+            ui->ShowWindow(id, &m);
+            return;
+        }
         default:
             ui->ShowWindow(id, nullptr);
             return;

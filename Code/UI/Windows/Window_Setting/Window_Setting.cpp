@@ -10,6 +10,7 @@
 #include "Tovalen/Engine/Scene/NodeTweens.h"
 #include "Tovalen/Engine/UI/UIManager.h"
 #include "Tovalen/Plugin/Util/Format.h"
+#include "UI/Windows/Window_RemoveAds/Window_RemoveAds.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Flow/FlowKit.h"
 #include "UI/Windows/Window_Shop/Window_Shop.h"
@@ -224,7 +225,7 @@ void Window_Setting::BtnShop() {
     Window_Shop::Show("Setting");
 }
 
-void Window_Setting::BtnNoAds() { Manager().ShowWindow(ToInt(WindowEnum::RemoveAds)); }
+void Window_Setting::BtnNoAds() { Window_RemoveAds::Show(); }
 
 void Window_Setting::BtnRestore() {
     if (Client::Inst && Client::Inst->Player) Client::Inst->Player->RestoreIAP(true);

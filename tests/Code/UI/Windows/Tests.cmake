@@ -14,6 +14,6 @@ tovalen_test(test_setting_windows
   LIBS tovalen_app Tovalen::Client)
 
 # The skin shop and the apply prompt over the booted game.
-tovalen_test(test_shop_windows
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShopWindowsTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
+tovalen_test(test_skin_shop
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SkinShopTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
   LIBS tovalen_app Tovalen::Client)

@@ -209,6 +209,23 @@ TEST_F(ShopLogicTest, ListingsAndTheShowList) {
     EXPECT_EQ(Shop().GetItemByStoreID("nothing"), nullptr);
 }
 
+TEST_F(ShopLogicTest, TheRemoveAdsOfferComesOnceADayWhileItSells) {
+    ModAd& ad = *client->Ad;
+    ad.InterDailyFinishCount = client->Config->is_show_remove;
+    EXPECT_TRUE(ad.RemoveAdsOfferDue());
+    ad.MarkRemoveAdsOfferShown();
+    EXPECT_TRUE(Shop().HasRemoveAdDailyShow);
+    EXPECT_FALSE(ad.RemoveAdsOfferDue());
+    EXPECT_TRUE(Saved("ModShop")->At("HasRemoveAdDailyShow")->OptBool(false));
+    client->Event->SendEvent(EventEnum::DailyRefresh, {});
+    EXPECT_FALSE(Shop().HasRemoveAdDailyShow);
+    ad.InterDailyFinishCount = client->Config->is_show_remove;
+    EXPECT_TRUE(ad.RemoveAdsOfferDue());
+    // One subscription bought: the offer is no longer due.
+    Shop().GetItem(5001)->Apply(true, nullptr);
+    EXPECT_FALSE(ad.RemoveAdsOfferDue());
+}
+
 TEST_F(ShopLogicTest, BrokenRowsAreLoggedAndGiveNothing) {
     ShopItemData odd = Shop().GetItem(9002)->Data;
     odd.Goods = {3002, 3, 3001};
@@ -255,10 +272,16 @@ TEST_F(ShopLogicTest, RestoreDeliversEachKeptPurchaseOnce) {
     EXPECT_TRUE(client->Ad->IsRemoveAd());
     EXPECT_TRUE(logs.Has("listed twice"));
     EXPECT_TRUE(logs.Has("tovalen.bogus; refused"));
-    // The same restore again (the next start) has nothing left to give.
+    // The same restore again (the next start) has nothing left to give;
+    // nor has a kept bundle once delivered, though its coins are not capped.
+    const int32_t before = Coins();
+    ids->Add("tovalen.bundle.noads");
+    Shop().ApplyItemsByStoreID(ids);
     Shop().ApplyItemsByStoreID(ids);
     EXPECT_EQ(Shop().GetItem(6012)->GetCount, 1);
     EXPECT_EQ(Shop().GetItem(5001)->GetCount, 1);
+    EXPECT_EQ(Shop().GetItem(2003)->GetCount, 1);
+    EXPECT_EQ(Coins(), before + 5000);
     // A bank product pays out the balance.
     Bank().Balance = 450;
     const int32_t coins = Coins();

@@ -189,6 +189,39 @@ TEST_F(StoreTest, PricesComeFromTheStoreElseInDollars) {
     EXPECT_EQ(first, 1);
 }
 
+TEST_F(StoreTest, AnswersForAnotherProductOrTwiceAreRefused) {
+    Boot();
+    VaskBridge& bridge = *client->Vask->mBridge;
+    const int32_t coins = Coins();
+    // The store's word names another product: refused, nothing delivered,
+    // and the sheet's own answer later finds nobody waiting.
+    int result = -1;
+    Shop().GetItem(1001)->Get([&](bool ok) { result = ok; }, "Shop", "test");
+    bridge.OnCallback(bridge.callbackID, R"({"Status": true, "StoreID": "tovalen.coins.50000"})");
+    Run(4);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_TRUE(logs.Has("names tovalen.coins.50000", "refused"));
+    // The store's answers come again (a second delivery of the same
+    // callbacks): one delivery.
+    result = -1;
+    const int32_t first = bridge.callbackID + 1;
+    Shop().GetItem(1002)->Get([&](bool ok) { result = ok; }, "Shop", "test");
+    Run(1);
+    const std::string answer = R"({"Status": true, "StoreID": "tovalen.coins.2000"})";
+    for (int32_t id = first; id <= bridge.callbackID; ++id) bridge.OnCallback(id, answer);
+    Run(4);
+    for (int32_t id = first; id <= bridge.callbackID; ++id) bridge.OnCallback(id, answer);
+    Run(4);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Coins(), coins + 2000);
+    EXPECT_EQ(Shop().GetItem(1002)->GetCount, 1);
+    // The refused payment is still the store's: the next start finds it
+    // unconsumed and delivers it once.
+    Restart();
+    EXPECT_EQ(Coins(), coins + 2000 + 600);
+}
+
 TEST_F(StoreTest, PiggyBankTiersAndDeposits) {
     unlockedLevel = 5;
     Boot();

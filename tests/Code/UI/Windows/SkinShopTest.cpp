@@ -35,7 +35,7 @@ using GameClient::ItemEnum;
 
 const std::string kShop = "Window_Shop/Content/";
 
-class ShopWindowsTest : public Testing::BootedGameTest {
+class SkinShopTest : public Testing::BootedGameTest {
 protected:
     void SetUp() override {
         ASSERT_NE(runner, nullptr);
@@ -103,7 +103,7 @@ protected:
     size_t mark = 0;
 };
 
-TEST_F(ShopWindowsTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) {
+TEST_F(SkinShopTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) {
     OpenShop();
     Window_Shop& shop = Shop();
     EXPECT_EQ(shop.CurrentType(), 7000);
@@ -143,6 +143,13 @@ TEST_F(ShopWindowsTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) 
     Tap(kShop + "Top/ToggleGroup/TogBottle");
     EXPECT_EQ(shop.Cells().size(), 6u);
     EXPECT_EQ(ListOf(8001), "Own");
+    // The no-ads button offers the subscriptions.
+    ASSERT_TRUE(Shop().props.actBtnNoAds);
+    Tap(kShop + "Bottom/BtnNoAds");
+    EXPECT_TRUE(IsOpen(WindowEnum::RemoveAds));
+    runner->GetUi().CloseWindow(ToInt(WindowEnum::RemoveAds));
+    runner->RunSeconds(0.5);
+
     Tap(kShop + "Top/BtnBack");
     EXPECT_FALSE(IsOpen(WindowEnum::Shop));
     EXPECT_EQ(game->GetComponent<Engine::OpacityGroup>()->alpha, 1) << "the board is back";
@@ -155,7 +162,7 @@ TEST_F(ShopWindowsTest, TheBagOpensTheBallSkinsOwnedBelowWithTheOneInUseMarked) 
     EXPECT_TRUE(IsOpen(WindowEnum::Shop));
 }
 
-TEST_F(ShopWindowsTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
+TEST_F(SkinShopTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
     Bag().AddItem(static_cast<ItemEnum>(7004), 1, "test");
     Bag().AddItem(static_cast<ItemEnum>(8003), 1, "test");
     OpenShop();
@@ -190,7 +197,7 @@ TEST_F(ShopWindowsTest, AnOwnedSkinIsPutInUseAtOnceAndTheBoardChanges) {
     EXPECT_EQ(Theme().CurrentThemeId(7000), 7001);
 }
 
-TEST_F(ShopWindowsTest, BuyingOpensApplyAndApplyingRebuildsTheListsAndScrollsToTheSkin) {
+TEST_F(SkinShopTest, BuyingOpensApplyAndApplyingRebuildsTheListsAndScrollsToTheSkin) {
     const int32_t price = PriceOf(6010);
     Bag().AddItem(ItemEnum::Coin, price, "test");
     OpenShop();
@@ -243,7 +250,7 @@ TEST_F(ShopWindowsTest, BuyingOpensApplyAndApplyingRebuildsTheListsAndScrollsToT
     EXPECT_EQ(Theme().CurrentThemeId(6000), 6001);
 }
 
-TEST_F(ShopWindowsTest, TheCoinButtonWaitsOutItsCooldownAndGrantsAfterAVideo) {
+TEST_F(SkinShopTest, TheCoinButtonWaitsOutItsCooldownAndGrantsAfterAVideo) {
     // A grant stamped now (a stamp ahead of the clock counts as now).
     ShopMod().LastAdCoinTime = int64_t{1} << 40;
     OpenShop();
@@ -271,7 +278,7 @@ TEST_F(ShopWindowsTest, TheCoinButtonWaitsOutItsCooldownAndGrantsAfterAVideo) {
     EXPECT_NE(Shop().props.txtBtnCoin, "+200");
 }
 
-TEST_F(ShopWindowsTest, ClosingReportsThePageTimeAndWhetherThePlayerPaid) {
+TEST_F(SkinShopTest, ClosingReportsThePageTimeAndWhetherThePlayerPaid) {
     OpenShop();
     runner->RunSeconds(11.5);  // 12 s with the tap's half second
     Tap(kShop + "Top/BtnBack");
