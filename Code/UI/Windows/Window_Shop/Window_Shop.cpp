@@ -8,6 +8,7 @@
 #include "Client/Modules/Item/ItemEnum.h"
 #include "Client/Modules/Shop/ModShop.h"
 #include "Tovalen/Engine/Core/App.h"
+#include "Tovalen/Engine/Scene/OpacityGroup.h"
 #include "Tovalen/Engine/Scene/ScrollRect.h"
 #include "Tovalen/Engine/Scene/Toggle.h"
 #include "Tovalen/Engine/Tween/TweenManager.h"
@@ -77,6 +78,8 @@ void Window_Shop::OnLoad() {
 
 void Window_Shop::OnFirstOpen() {
     steps_.Bump();
+    // A level-complete window may have the board hidden already; it stays so.
+    restoreGame_ = GameScreenShown();
     SetGameScreenShown(false);
     if (Client::Inst && Client::Inst->Event)
         Client::Inst->Event->AddEvent(EventEnum::ShopRefresh, Listener::Member(this, &Window_Shop::OnShopRefresh));
@@ -271,6 +274,14 @@ void Window_Shop::BtnNoAds() {
     if (isOpen && ShopGoods::Current().OpenRemoveAds) ShopGoods::Current().OpenRemoveAds();
 }
 
+bool Window_Shop::GameScreenShown() const {
+    if (!Manager().IsOpen(ToInt(WindowEnum::Game))) return false;
+    Engine::UIWindow* game = Manager().GetWindow(ToInt(WindowEnum::Game));
+    Engine::Node* content = game && game->Root() ? game->Root()->Find("Content") : nullptr;
+    const auto* group = content ? content->GetComponent<Engine::OpacityGroup>() : nullptr;
+    return content && (!group || group->alpha > 0);
+}
+
 void Window_Shop::SetGameScreenShown(bool shown) {
     // The wallpaper shows behind the shop; the board comes back on leaving.
     Msg_Window_Game msg;
@@ -298,7 +309,8 @@ void Window_Shop::OnClose() {
     }
     paid_ = false;
     ConnectTabs(false);
-    if (Manager().IsOpen(ToInt(WindowEnum::Game))) SetGameScreenShown(true);
+    if (restoreGame_ && Manager().IsOpen(ToInt(WindowEnum::Game))) SetGameScreenShown(true);
+    restoreGame_ = false;
 }
 
 }  // namespace Tovalen::GameUI

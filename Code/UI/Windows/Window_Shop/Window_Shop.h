@@ -76,6 +76,7 @@ private:
     // One list's cells in its two columns; answers the list's height.
     float PlaceList(const char* list, const std::vector<ShopCell*>& cells);
     void ScrollTo(int32_t item);
+    bool GameScreenShown() const;
     void SetGameScreenShown(bool shown);
 
     Msg_Component_Shop msg_;
@@ -83,6 +84,7 @@ private:
     std::vector<std::unique_ptr<ShopCell>> cells_;
     int32_t currentType_ = 7000;
     bool paid_ = false;
+    bool restoreGame_ = false;  // the gameplay screen was shown when the shop opened
     double openedAt_ = 0;
     Engine::Tween scroll_;
     Engine::Sequence pulse_;

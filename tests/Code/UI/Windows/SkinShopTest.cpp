@@ -302,5 +302,23 @@ TEST_F(SkinShopTest, ClosingReportsThePageTimeAndWhetherThePlayerPaid) {
     EXPECT_FALSE(Shop().Paid());
 }
 
+TEST_F(SkinShopTest, AShopOverAHiddenBoardLeavesItHidden) {
+    // A level-complete window hides the board; a shop opened over it (the
+    // bag sends short players there) must not bring the board back.
+    Msg_Window_Game hide;
+    hide.msgEnum = Window_Game_MsgEnum::HideUI;
+    runner->GetUi().SendMessage(ToInt(WindowEnum::Game), &hide);
+    Window_Shop::Show("Test");
+    runner->RunSeconds(0.5);
+    runner->GetUi().CloseWindow(ToInt(WindowEnum::Shop));
+    runner->RunSeconds(0.5);
+    Engine::Node* game = runner->GetUi().GetWindow(ToInt(WindowEnum::Game))->Root()->Find("Content");
+    EXPECT_EQ(game->GetComponent<Engine::OpacityGroup>()->alpha, 0);
+    Msg_Window_Game show;
+    show.isRestart = true;
+    runner->GetUi().SendMessage(ToInt(WindowEnum::Game), &show);
+    runner->RunSeconds(0.2);
+}
+
 }  // namespace
 }  // namespace Tovalen::GameUI
