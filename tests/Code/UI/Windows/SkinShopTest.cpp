@@ -228,6 +228,11 @@ TEST_F(SkinShopTest, BuyingOpensApplyAndApplyingRebuildsTheListsAndScrollsToTheS
     EXPECT_GE(cellLow, viewLow) << "the cell is inside the viewport";
     EXPECT_LE(cellHigh, viewHigh);
     EXPECT_FLOAT_EQ(cell->LocalScale().x, 1);
+    // The backdrop has faded over to the new wallpaper behind the shop.
+    runner->RunSeconds(2);
+    Engine::Node* backdrop = runner->GetScene().Root().Find("UIRoot/Backdrop/Window_Loading/Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetComponent<Engine::Image>()->sprite.name, "WallPaper_Bg_10");
 
     // Too few coins: the bag says so, nothing is bought, no prompt.
     ASSERT_LT(Coins(), PriceOf(6009));
