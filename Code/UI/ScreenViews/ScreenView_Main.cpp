@@ -23,6 +23,10 @@ ScreenView_Main::~ScreenView_Main() = default;
 
 void ScreenView_Main::OnEnter(Engine::Node& backdrop) {
     loading_ = std::make_unique<Window_Loading>(Manager(), backdrop);
+    loading_->currentWallpaper = [] {
+        const int32_t base = GameClient::ToInt(GameClient::ItemType::WallPaper);
+        return Client::Inst && Client::Inst->Theme ? Client::Inst->Theme->CurrentThemeId(base) : base + 1;
+    };
     BeginInit();
 }
 

@@ -36,6 +36,8 @@ inline std::string CloseButtonPath(WindowEnum id) {
             return "Content/Top/BtnClose";
         case WindowEnum::Redeem:
             return "Content/Center/BtnClose";
+        case WindowEnum::Shop:
+            return "Content/Top/BtnBack";
         default:
             return "Content/BtnClose";
     }

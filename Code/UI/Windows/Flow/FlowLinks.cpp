@@ -11,6 +11,7 @@
 #include "UI/Windows/Window_GameWin/Window_GameWin.h"
 #include "UI/Windows/Window_GameWinTournament/Window_GameWinTournament.h"
 #include "UI/Windows/Window_Reward/Window_Reward.h"
+#include "UI/Windows/Window_Shop/Window_Shop.h"
 
 namespace Tovalen::GameUI::FlowLinks {
 
@@ -87,6 +88,9 @@ void OpenWindow(int32_t id, const JObjectPtr& msgPtr) {
             ui->ShowWindow(id, &m);
             return;
         }
+        case WindowEnum::Shop:
+            Window_Shop::Show(msg.At("FromPath")->OptString());
+            return;
         case WindowEnum::BuyProp: {
             Msg_Window_BuyProp m;
             m.BuyItem = msg.At("BuyItem")->OptInt(0);

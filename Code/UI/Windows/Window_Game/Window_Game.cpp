@@ -16,6 +16,7 @@
 #include "Tovalen/Plugin/Util/Format.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_CommonTip/Window_CommonTip.h"
+#include "UI/Windows/Window_Shop/Window_Shop.h"
 #include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
@@ -111,6 +112,11 @@ void Window_Game::HostBoard() {
     Engine::UIManager* ui = &Manager();
     def.isWindowOpen = [ui](int id) { return ui->IsOpen(id); };
     FillPetBoard(def);
+    // The player's skins, read again at every rebuild so a change shows at once.
+    def.currentBottle = [] { return Client::Inst && Client::Inst->Theme ? Client::Inst->Theme->CurrentBottle : 1; };
+    def.currentBallTheme = [] {
+        return Client::Inst && Client::Inst->Theme ? Client::Inst->Theme->CurrentThemeId(GameClient::ToInt(GameClient::ItemType::BallTheme)) : 7001;
+    };
     if (auto* effects = Effect::EffectManager::Instance()) {
         def.playEffect = [effects](const std::string& path, Engine::Vec2 world, Engine::Node* parent) {
             return effects->PlayEffect(path, world, parent);
@@ -453,7 +459,7 @@ void Window_Game::BtnQuit() {
     Manager().ShowWindow(ToInt(WindowEnum::CommonTip), &msg);
 }
 
-void Window_Game::BtnShop() { Manager().ShowWindow(ToInt(WindowEnum::Shop)); }
+void Window_Game::BtnShop() { Window_Shop::Show("Game"); }
 
 void Window_Game::BtnAddBottle() {
     auto* game = GameMod();

@@ -14,6 +14,7 @@
 #include "UI/Windows/Window_RemoveAds/Window_RemoveAds.h"
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Flow/FlowKit.h"
+#include "UI/Windows/Window_Shop/Window_Shop.h"
 #include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
@@ -286,7 +287,7 @@ void Window_Setting::BtnContact() {
 
 void Window_Setting::BtnShop() {
     Close();
-    Manager().ShowWindow(ToInt(WindowEnum::Shop));
+    Window_Shop::Show("Setting");
 }
 
 void Window_Setting::BtnNoAds() { Window_RemoveAds::Show(); }

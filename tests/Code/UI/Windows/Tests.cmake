@@ -17,3 +17,8 @@ tovalen_test(test_setting_windows
 tovalen_test(test_task_windows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TaskWindowsTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
   LIBS tovalen_app Tovalen::Client)
+
+# The skin shop and the apply prompt over the booted game.
+tovalen_test(test_skin_shop
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SkinShopTest.cpp ${PROJECT_SOURCE_DIR}/tests/engine/backend/sdl/SdlLeakSuppressions.cpp
+  LIBS tovalen_app Tovalen::Client)
