@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Client/Client.h"
+#include "Client/Modules/Shop/ModShop.h"
 #include "Client/Modules/Bag/RewardGrant.h"
 #include "Client/Modules/Analytics/LogEvent.h"
 #include "Client/Modules/Game/GameLinks.h"
@@ -226,8 +227,14 @@ std::optional<int32_t> ModStarTournament::PickSkin(ItemType type) {
     std::vector<int32_t> offers;
     if (SkinOffers) {
         offers = SkinOffers(type);
-    } else if (Client::Inst && Client::Inst->Bag) {
-        // Until the shop lists its goods, every skin of the catalogue.
+    } else if (Client::Inst && Client::Inst->Shop) {
+        // The skins the shop sells, in its order.
+        for (ShopItemInfo* good : Client::Inst->Shop->GetItems(type))
+            if (const std::vector<RewardItemInfo>* payload = good->Payload(); payload && !payload->empty())
+                offers.push_back(static_cast<int32_t>(payload->front().GetItemEnum()));
+    }
+    if (offers.empty() && !SkinOffers && Client::Inst && Client::Inst->Bag) {
+        // A shop that sells none of this kind (no shop table): every skin of the catalogue.
         for (const BagItemInfo* item : Client::Inst->Bag->GetItems(type))
             offers.push_back(static_cast<int32_t>(item->GetItemEnum()));
     }
