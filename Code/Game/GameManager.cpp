@@ -59,6 +59,12 @@ GameManager::GameManager(Node& node, GameManagerDef def)
     tsmContent = node.Find("Content");
     if (!tsmContent) tsmContent = &scene_.CreateNode("Content", &node);
     tsmContent->SetSize({0, 0});
+    // The pour streams are drawn in board units, over the fitted tubes.
+    layoutManager->onFit = [this](Node& fitted) {
+        tsmContent->SetAnchors(fitted.AnchorMin(), fitted.AnchorMax());
+        tsmContent->SetLocalScale(fitted.LocalScale());
+        tsmContent->SetAnchoredPosition(fitted.AnchoredPosition());
+    };
     traAddBottle = node.Find("AddBottle");
     if (Node* progress = node.Find("HintProgress")) imgHintProgress = progress->GetComponent<Engine::Image>();
 
@@ -426,7 +432,7 @@ void GameManager::DoSelect(Tube& tube, bool isSelected) {
     tube.KillMoves();
     if (def_.tweens) {
         const Vec2 pos = tube.GetNode().AnchoredPosition();
-        const float y = tube.OriginPos.y + (isSelected ? tube.CupHeight() * 0.2f : 0.0f);
+        const float y = tube.OriginPos.y + (isSelected ? tube.CupHeight() * BottleLayoutManager::kLiftShare : 0.0f);
         Engine::DoMove(*def_.tweens, scene_, tube.GetNode().Handle(), {pos.x, y}, 0.2);
     }
     tube.PlaySurfaceWobble(isSelected ? 0.65f : 0.5f);

@@ -8,6 +8,7 @@
 #include "AppOptions.h"
 #include "Autoplay.h"
 #include "Runner.h"
+#include "LayoutCheck.h"
 #include "Sweep.h"
 
 int main(int argc, char** argv) {
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     if (!runner.Start()) return 3;
     if (parsed.options.autoplay) return RunAutoplay(runner);
     if (!parsed.options.sweeps.empty()) return RunSweeps(runner);
+    if (parsed.options.layoutCheck) return RunLayoutCheck(runner);
     return runner.RunToEnd();
 }

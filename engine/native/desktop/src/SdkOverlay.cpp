@@ -284,9 +284,17 @@ void SdkOverlay::CloseAd() {
 
 void SdkOverlay::ShowBanner(float height, std::function<void()> onClick) {
     HideBanner();
-    Node& banner = Box(scene_, "Banner", Root(), {0, kCanvasH - height, kCanvasW, height});
+    // Along the bottom edge, the screen's full width, whatever the canvas's shape.
+    Node& banner = scene_.CreateNode("Banner", &Root());
+    banner.SetAnchors({0, 0}, {1, 0});
+    banner.SetPivot({0.5f, 0});
+    banner.SetAnchoredPosition({0, 0});
+    banner.SetSizeDelta({0, height});
     Paint(banner, {0.11f, 0.08f, 0.24f, 0.97f}, 0, true);
-    Paint(Box(scene_, "Edge", banner, {0, 0, kCanvasW, 4}), kPanelBand);
+    Node& edge = Box(scene_, "Edge", banner, {0, 0, kCanvasW, 4});
+    edge.SetAnchors({0, 1}, {1, 1});
+    edge.SetSizeDelta({0, 4});
+    Paint(edge, kPanelBand);
     const float mid = height / 2;
     Node& badge = Box(scene_, "Badge", banner, {24, mid - 30, 84, 60});
     Paint(badge, kYellow, 16);
