@@ -7,18 +7,15 @@
 
 #include "BoardRun.h"
 #include "Client/Client.h"
-#include "Client/Modules/Ad/ModAd.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Game/ModGame.h"
 #include "Client/Table/PetLevelData.h"
 #include "Client/Table/TableAccess.h"
-#include "Game/BoardArea.h"
 #include "Game/BottleLayoutManager.h"
 #include "Game/GameManager.h"
 #include "Game/Tube.h"
 #include "Runner.h"
 #include "Sweep.h"
-#include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Scene/Image.h"
 #include "Tovalen/Engine/Scene/Text.h"
 #include "Tovalen/Engine/Scene/UiDump.h"
@@ -90,10 +87,7 @@ int RunLayoutCheck(Runner& runner) {
         return 1;
     }
     Engine::Scene& scene = runner.GetScene();
-    // The gameplay screen's own layout around the board, as the screen hosts
-    // it; under the board run's root, so both go when the run ends.
-    Node& boardNode = board->GetNode();
-    Node* screen = runner.GetAssets().Instantiate("Windows/Window_Game", scene, boardNode.Parent());
+    Node* screen = run->Screen();
     Node* content = screen ? screen->Find("Content") : nullptr;
     if (!content) {
         std::fprintf(stderr, "[LayoutCheck] the gameplay screen's layout does not load\n");
@@ -101,10 +95,7 @@ int RunLayoutCheck(Runner& runner) {
     }
     for (const char* group : {"Top", "Bottom"})
         if (Node* g = content->Find(group)) ShowAll(*g);
-    boardNode.SetParent(content, false);
-    boardNode.SetAsFirstSibling();
-    const float banner = client->Ad ? client->Ad->BannerAdHeight() : Game::kDefaultBannerHeight;
-    Game::FitBoardArea(*screen, boardNode, banner);
+    const float banner = run->BannerHeight();
 
     std::vector<Content> all;
     all.push_back({"ladder", LadderRows({SweepPlan::Kind::Ladder})});
