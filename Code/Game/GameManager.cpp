@@ -355,7 +355,7 @@ void GameManager::OnClickTube(Tube& tube) {
         return;
     if (Level() == 1 && guide && tubes.size() >= 2) {
         Tube* other = &tube == tubes[0] ? tubes[1] : tubes[0];
-        guide->Show(other->GetNode().WorldPosition(), GameClient::KitLocal("Click to pour water"), true);
+        guide->Show(other->GetNode().WorldPosition(), GameClient::KitLocal("Tap to pour water"), true);
     }
     GetSelectTube(tube);
     PlaySfx(std::string(Audio::AudioClipPath::Bottle_Tap));

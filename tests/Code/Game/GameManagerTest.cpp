@@ -330,7 +330,7 @@ TEST_F(GameManagerTest, TheFirstLevelsTeachWithTheHandAndTheMarkers) {
     EXPECT_TRUE(gm->guide->IsShown());
     EXPECT_EQ(gm->guide->CurrentText(), "");
     Tap(1);
-    EXPECT_EQ(gm->guide->CurrentText(), "Click to pour water");
+    EXPECT_EQ(gm->guide->CurrentText(), "Tap to pour water");
     Tap(0);
     EXPECT_FALSE(gm->guide->IsShown()) << "the pour started";
 }
