@@ -290,6 +290,51 @@ INSTANTIATE_TEST_SUITE_P(Board, LayoutTest,
                                            LayoutCase{8, {{-285, 282.5f}, {-95, 282.5f}, {95, 282.5f},
                                                           {285, 282.5f}, {-285, -282.5f}}}));
 
+// Tubes 130x404 in a board area: the rows keep their table positions in
+// board units, and one scale (never above 1) fits them, lifted, into the area.
+TEST(LayoutFit, OneScaleFitsTheRowsIntoTheAreaAndFollowsIt) {
+    Engine::Scene scene;
+    Engine::Node& area = scene.CreateNode("Area");
+    area.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    area.SetSize({1000, 700});
+    Engine::Node& main = scene.CreateNode("Main", &area);
+    auto& layout = main.AddComponent<Game::BottleLayoutManager>();
+    for (int i = 0; i < 16; ++i) scene.CreateNode(std::to_string(i), &main).SetSize({130, 404});
+    layout.ApplyLayout(false, 0);
+    // Two rows of 8: 565 + 404 + a lift of 80.8 tall, 1075 wide.
+    const float tall = 565 + 404 + 404 * Game::BottleLayoutManager::kLiftShare;
+    EXPECT_NEAR(layout.fitScale, 700 / tall, 1e-4);
+    EXPECT_FLOAT_EQ(main.LocalScale().x, main.LocalScale().y);
+    EXPECT_FLOAT_EQ(main.Child(1)->AnchoredPosition().x - main.Child(0)->AnchoredPosition().x, 135) << "board units";
+    auto bounds = [&] {
+        Engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Engine::Node* t : main.Children()) {
+            Engine::Vec2 c[4];
+            t->WorldCorners(c);
+            for (const Engine::Vec2& p : c) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    scene.ApplyLayout();
+    auto [lo, hi] = bounds();
+    const float lift = 404 * Game::BottleLayoutManager::kLiftShare * layout.fitScale;
+    const Engine::Vec2 centre{540, 960};  // the area's centre on the default canvas
+    EXPECT_NEAR(lo.y, centre.y - 350, 0.5f);
+    EXPECT_NEAR(hi.y + lift, centre.y + 350, 0.5f) << "the lifted top row touches the area's top";
+    EXPECT_NEAR((lo.x + hi.x) / 2, centre.x, 0.5f);
+
+    // A wider, taller area (another window shape): the fit follows at the next
+    // layout, to the drawn size at most.
+    area.SetSize({1400, 2000});
+    scene.ApplyLayout();
+    EXPECT_FLOAT_EQ(layout.fitScale, 1);
+    std::tie(lo, hi) = bounds();
+    EXPECT_NEAR(hi.x - lo.x, 1075, 0.5f);
+}
+
 TEST_F(GameManagerTest, TheAddedTubeShowsOnlyItsOpenSlots) {
     TubeInfo added = Tube({0, 0, 0, 0});
     added.IsAdd = true;
