@@ -37,12 +37,17 @@ constexpr double kPopSeconds = 0.22;
 
 Color Darker(Color c, float f = 0.68f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// A node placed by a rectangle in its parent (units, y down from the parent's top-left).
+// A node placed by a rectangle in its parent (units, y down from the top-left
+// of the parent's frame). The frame is the parent, at most the reference
+// canvas, centred in it: on a wider or taller screen the overlays keep their
+// layout in the middle while their backdrops fill the screen.
 Node& Box(Scene& scene, const char* name, Node& parent, Rect r) {
+    const Vec2 size = parent.Size();
+    const Vec2 frame{std::min(size.x, kOverlayCanvas.x), std::min(size.y, kOverlayCanvas.y)};
     Node& node = scene.CreateNode(name, &parent);
-    node.SetAnchors({0, 1}, {0, 1});
+    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     node.SetPivot({0, 1});
-    node.SetAnchoredPosition({r.x, -r.y});
+    node.SetAnchoredPosition({r.x - frame.x / 2, frame.y / 2 - r.y});
     node.SetSizeDelta({r.w, r.h});
     return node;
 }
@@ -294,6 +299,7 @@ void SdkOverlay::ShowBanner(float height, std::function<void()> onClick) {
     Node& edge = Box(scene_, "Edge", banner, {0, 0, kCanvasW, 4});
     edge.SetAnchors({0, 1}, {1, 1});
     edge.SetSizeDelta({0, 4});
+    edge.SetAnchoredPosition({0, 0});
     Paint(edge, kPanelBand);
     const float mid = height / 2;
     Node& badge = Box(scene_, "Badge", banner, {24, mid - 30, 84, 60});
