@@ -331,6 +331,9 @@ void SdkOverlay::ShowPanel(PanelKind kind, Rect rect, std::function<void()> onCl
     HidePanel(kind);
     static constexpr const char* kNames[] = {"Native", "Float", "Box"};
     Node& panel = Box(scene_, kNames[static_cast<int>(kind)], Root(), rect);
+    // Where the game asked for it on its screen, whatever the canvas's shape.
+    panel.SetAnchors({0, 1}, {0, 1});
+    panel.SetAnchoredPosition({rect.x, -rect.y});
     const float radius = std::min(40.0f, std::min(rect.w, rect.h) / 4);
     Paint(panel, kPanel, radius, true);
     // Roomy panels: tubes on the left, title, line and a Play button on the
