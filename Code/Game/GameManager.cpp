@@ -475,12 +475,26 @@ FluidFlow* GameManager::FlowOf(Engine::NodeHandle handle) const {
     return root->Child(0)->GetComponent<FluidFlow>();
 }
 
+// The tilted source lies on the side it comes from, up to its length beside
+// the target's mouth; by a screen edge it tips over the other way instead.
+void GameManager::PourInsideScreen(const Tube& source, const Tube& target, bool& isRight) const {
+    // The source's length on screen: its height through the board's fit.
+    const Node* parent = source.GetNode().Parent();
+    const Vec2 up = parent ? parent->WorldMatrix().ApplyVector({0, source.Height()}) : Vec2{0, source.Height()};
+    const float length = std::hypot(up.x, up.y);
+    const float mouth = target.GetNode().WorldPosition().x;
+    const float width = scene_.CanvasSize().x;
+    if (isRight && mouth - length < 0 && mouth + length <= width) isRight = false;
+    else if (!isRight && mouth + length > width && mouth - length >= 0) isRight = true;
+}
+
 void GameManager::StartPour(Tube& source, Tube& target) {
     CancelNoAvailableMovesCheck();
     SortBelow(target);
     SortAbove(source);
     const auto s = source.GetFluidTop();
-    const bool isRight = target.GetNode().AnchoredPosition().x > source.GetNode().AnchoredPosition().x;
+    bool isRight = target.GetNode().AnchoredPosition().x > source.GetNode().AnchoredPosition().x;
+    PourInsideScreen(source, target, isRight);
     source.SetPourPivot(isRight, source);
     Node* flowRoot = CreateFlow();
     const Engine::NodeHandle flow = flowRoot ? flowRoot->Handle() : Engine::NodeHandle{};

@@ -363,6 +363,20 @@ TEST_F(GameManagerTest, APourToTheRightTiltsClockwise) {
     EXPECT_TRUE(T(0).IsPouring());
 }
 
+TEST_F(GameManagerTest, APourByTheScreensEdgeTipsOverTowardsTheMiddle) {
+    Build({Tube({0, 0, 1, 1}), Tube({0, 0, 0, 0}), Tube({0, 0, 2, 2})});
+    // The target 40 units from the left edge: a tube lying to its left
+    // would leave the screen, so the source tips over to the right.
+    const Engine::Vec2 at = gmNode->AnchoredPosition();
+    gmNode->SetAnchoredPosition({at.x + 40 - T(1).GetNode().WorldPosition().x, at.y});
+    ASSERT_GT(T(0).Height(), 40);
+    Tap(0);
+    Tap(1);
+    Seconds(0.3);
+    EXPECT_GT(T(0).GetNode().Rotation(), 1);
+    EXPECT_TRUE(T(0).IsPouring());
+}
+
 }  // namespace
 }  // namespace Tovalen::Testing
 
