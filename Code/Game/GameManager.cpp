@@ -575,7 +575,16 @@ void GameManager::StartPourBottom(Tube& source, Tube& target) {
     const float surface = target.GetFluidSurfacePosY(false);
     Reserve(target, b.BottomColorId, b.BottomColorNum);
     const Vec2 tp = target.GetNode().AnchoredPosition();
-    const Vec2 dstPt{tp.x, tp.y + source.Height() * 0.5f + 60 + target.Height() * 0.5f};
+    Vec2 dstPt{tp.x, tp.y + source.Height() * 0.5f + 60 + target.Height() * 0.5f};
+    // Held upright over a top-row tube, the source stays under the screen's
+    // top edge, coming down to the target's rim at most.
+    if (const Node* parent = source.GetNode().Parent()) {
+        const Engine::Affine m = parent->WorldMatrix();
+        if (m.d > 0) {
+            const float top = (scene_.CanvasSize().y - m.ty) / m.d - source.Height() * 0.5f;
+            dstPt.y = std::max(std::min(dstPt.y, top), tp.y + (source.Height() + target.Height()) * 0.5f);
+        }
+    }
     Tube* src = &source;
     Tube* dst = &target;
     auto onStart = [this, src, dst, b, e, surface, flow] {

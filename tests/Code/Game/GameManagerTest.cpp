@@ -154,6 +154,26 @@ TEST_F(GameManagerTest, FaucetPoursTheBottomRunAndAWrongTargetKeepsItArmed) {
     EXPECT_EQ(T(2).Fluid->infos.size(), 2u);
 }
 
+TEST_F(GameManagerTest, AFaucetPourOverTheTopRowStaysUnderTheScreensTop) {
+    Build({Tube({0, 1, 2, 2}), Tube({0, 0, 0, 1}), Tube({0, 0, 0, 0})});
+    // The target's rim a little under the top edge: the usual hover (60 over
+    // the rim) would take the source past it.
+    Engine::Vec2 c[4];
+    T(2).GetNode().WorldCorners(c);
+    const Engine::Vec2 at = gmNode->AnchoredPosition();
+    const float rim = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    gmNode->SetAnchoredPosition({at.x, at.y + (1920 - T(0).Height() - 20) - rim});
+    items[3004] = 1;
+    gm->UseFaucet(true);
+    Tap(0);
+    Tap(2);
+    Seconds(0.45);  // the move over the target is done
+    T(0).GetNode().WorldCorners(c);
+    EXPECT_LE(std::max({c[0].y, c[1].y, c[2].y, c[3].y}), 1920.5f);
+    Settle();
+    EXPECT_EQ(Ids(2), (V{0, 0, 2, 2}));
+}
+
 TEST_F(GameManagerTest, HintShowsHiddenLayersForTenSecondsAndLetsARunMoveWhole) {
     TubeInfo hidden = Tube({1, 1, 1, 2}, true);  // hides all but its top layer
     Build({hidden, Tube({0, 0, 0, 0}), Tube({0, 0, 2, 2}), Tube({3, 2, 3, 2}, true)});
