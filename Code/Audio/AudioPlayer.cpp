@@ -47,6 +47,25 @@ void AudioPlayer::Play(Engine::Audio::ClipId clip) {
         audio_.PlayOneShot(def_.source, clip);
 }
 
+void AudioPlayer::PlayOnce(std::string_view clipPath) {
+    const auto file = assets_.Resolve(clipPath, {".ogg", ".wav"});
+    if (!file) return;
+    if (const Engine::Audio::ClipId clip = audio_.LoadClip(*file)) audio_.PlayOneShot(def_.source, clip);
+}
+
+void AudioPlayer::PlayLoop(std::string_view clipPath) {
+    const auto file = assets_.Resolve(clipPath, {".ogg", ".wav"});
+    if (!file) return;
+    if (const Engine::Audio::ClipId clip = audio_.LoadClip(*file)) audio_.Play(def_.source, clip, true);
+}
+
+void AudioPlayer::Stop() { audio_.Stop(def_.source); }
+
+void AudioPlayer::SetFadeVolume(float factor) {
+    const float f = std::isfinite(factor) ? std::clamp(factor, 0.0f, 1.0f) : 0.0f;
+    audio_.SetVolume(def_.source, vol_ * f);
+}
+
 void AudioPlayer::SetVol(float value) {
     vol_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
     audio_.SetVolume(def_.source, vol_);

@@ -42,6 +42,15 @@ public:
     bool IsMute() const { return vol_ == 0.0f; }
     void SetMute(bool mute) { SetVol(mute ? 0.0f : 1.0f); }
 
+    // Whatever the channel's loop flag: the clip once over what plays, or
+    // looped from its start. A path that does not load does nothing.
+    void PlayOnce(std::string_view clipPath);
+    void PlayLoop(std::string_view clipPath);
+    void Stop();
+    // The source's volume for a fade, scaled by the player's chosen volume
+    // and never stored: a fade must not overwrite the player's setting.
+    void SetFadeVolume(float factor);
+
     // Only an audible player pauses and resumes.
     void Pause();
     void Resume();

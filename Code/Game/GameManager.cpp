@@ -638,7 +638,9 @@ void GameManager::AddAction(Tube& from, Tube& to, int colorId, int num, bool isB
     action.Num = num;
     action.IsBottom = isBottom;
     auto* game = Game();
-    if (game && game->IsPet && def_.petActions) {
+    if (game && game->IsPet && def_.petAddAction) {
+        def_.petAddAction(action);
+    } else if (game && game->IsPet && def_.petActions) {
         if (auto* log = def_.petActions()) log->push_back(action);
     } else if (game) {
         game->AddAction(action);

@@ -55,6 +55,8 @@ struct GameManagerDef {
     std::function<std::vector<GameClient::TubeInfo>*()> petTubes;
     std::function<std::vector<GameClient::GameAction>*()> petActions;
     std::function<void()> petOnGameWin;
+    // Appends to the pet level's undo log (which keeps its newest 10).
+    std::function<void(const GameClient::GameAction&)> petAddAction;
     // Effects (Tovalen::Effect::EffectManager once it is in the game).
     std::function<Engine::Node*(const std::string& path, Engine::Vec2 world, Engine::Node* parent)> playEffect;
     std::function<void(Engine::Node* mark, Engine::Node* burstAsset, std::function<void()> done)> boomHide;

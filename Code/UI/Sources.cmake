@@ -7,6 +7,9 @@ target_sources(tovalen_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Windows/Window_Start/Window_Start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Windows/Window_Loading/Window_Loading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Windows/Window_Game/Window_Game.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Windows/Window_Game/GameScreenHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Windows/Window_Game/GameScreenQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Windows/Window_Game/GameScreenStar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Components/UIOverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Components/Component_AlphaBG.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Components/Component_AwardItem.cpp

@@ -99,6 +99,9 @@ const char* UsageText() {
            "  --sdk-config FILE     desktop SDK behaviour (adverts, store, sign-in answers)\n"
            "  --autoplay N          the solver plays N ladder levels through the windows;\n"
            "                        each window's first frame goes beside --screenshot\n"
+           "  --autoplay-pet N      enter the pet mode from the gameplay screen and play N pet\n"
+           "                        levels through their windows, sleeps waited out on the\n"
+           "                        virtual clock\n"
            "  --autoplay-from N     with --autoplay: start at ladder level N (1 to 1115)\n"
            "  --sweep ROWS          play table rows to their win on the board by taps, a line\n"
            "                        a row: ladder[:A-B][/STEP], curtain[:A-B][/STEP],\n"
@@ -180,6 +183,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.autoplay = *n;
+        } else if (arg == "--autoplay-pet") {
+            if (!value(v)) break;
+            const auto n = Number<int>(v);
+            if (!n || *n < 1) {
+                result.error = "--autoplay-pet wants a number of pet levels, not '" + v + "'";
+                break;
+            }
+            o.autoplayPet = *n;
         } else if (arg == "--autoplay-from") {
             if (!value(v)) break;
             const auto n = Number<int>(v);
@@ -265,12 +276,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (result.error.empty() && o.autoplay && o.autoplayPet)
+        result.error = "--autoplay and --autoplay-pet are two runs: give one";
     if (result.error.empty() && o.layoutCheck) {
-        if (o.autoplay || !o.sweeps.empty()) result.error = "--layout-check lays the board out alone: not with --autoplay or --sweep";
+        if (o.autoplay || o.autoplayPet || !o.sweeps.empty()) result.error = "--layout-check lays the board out alone: not with --autoplay or --sweep";
         else if (!o.boardLevel) o.boardLevel = 1;
     }
     if (result.error.empty() && !o.sweeps.empty()) {
-        if (o.autoplay) result.error = "--sweep plays the board alone: not with --autoplay";
+        if (o.autoplay || o.autoplayPet) result.error = "--sweep plays the board alone: not with --autoplay";
         else if (!o.boardLevel) o.boardLevel = 1;  // the sweeps play on the board alone
     }
     return result;

@@ -34,6 +34,7 @@ struct AppOptions {
     std::string sdkConfigFile;            // desktop SDK behaviour; empty: the defaults
     std::optional<int> autoplay;          // levels the solver plays (Autoplay.h)
     int autoplayFrom = 0;
+    std::optional<int> autoplayPet;       // pet levels autoplay plays (AutoplayPet.h)
     std::vector<std::string> sweeps;      // --sweep: table rows played through the board (Sweep.h)
     bool layoutCheck = false;             // --layout-check: every board on the gameplay screen's HUD (LayoutCheck.h)
     bool allowRefused = false;            // autoplay: a refused pour is made in the model, not a failure                 // the ladder level autoplay starts at (0: where the save is)
@@ -49,7 +50,8 @@ struct AppOptions {
 
     // Fixed-step clock: headless runs and runs with a scripted length.
     bool VirtualClock() const {
-        return headless || seconds || frames || autoplay || !sweeps.empty() || layoutCheck || !scriptFile.empty();
+        return headless || seconds || frames || autoplay || autoplayPet || !sweeps.empty() || layoutCheck ||
+               !scriptFile.empty();
     }
 };
 

@@ -58,6 +58,7 @@ public:
     AutoplayResult Run(const std::function<void(const std::string& line)>& report = {});
 
 private:
+    friend class PetAutoplay;  // the pet run answers windows the same way
     Runner& runner_;
     AutoplayOptions options_;
     std::unique_ptr<Engine::UIManager> ownUi_;  // when the program has none of its own

@@ -60,9 +60,14 @@ bool AdvertShowing(Runner& runner) {
 bool BoardTaps::Pour(int from, int to) {
     const auto size = static_cast<int>(board_.tubes.size());
     if (from < 0 || to < 0 || from >= size || to >= size) return false;
-    auto snapshot = [this] {
+    // The board's live list: the pet level's tubes while it plays.
+    auto live = [this]() -> const std::vector<GameClient::TubeInfo>& {
+        const auto* list = board_.LiveList();
+        return list ? *list : game_.TubeInfos;
+    };
+    auto snapshot = [&live] {
         std::vector<std::vector<int>> ids;
-        for (const auto& t : game_.TubeInfos) ids.push_back(t.ColorIds);
+        for (const auto& t : live()) ids.push_back(t.ColorIds);
         return ids;
     };
     const auto before = snapshot();
@@ -97,7 +102,7 @@ bool BoardTaps::Pour(int from, int to) {
         }
         RunUntil(runner_, [this] { return !AdvertShowing(runner_) && !board_.AnyTubeBusy(); }, 120);
         runner_.RunSeconds(0.1);
-        if (snapshot() != before || game_.TubeInfos.empty()) return true;
+        if (snapshot() != before || live().empty()) return true;
         runner_.RunSeconds(0.4);
     }
     return false;

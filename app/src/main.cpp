@@ -7,6 +7,7 @@
 
 #include "AppOptions.h"
 #include "Autoplay.h"
+#include "AutoplayPet.h"
 #include "Runner.h"
 #include "LayoutCheck.h"
 #include "Sweep.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     if (!runner.LockDataFolder()) return 4;  // another run holds the data folder
     if (!runner.Start()) return 3;
     if (parsed.options.autoplay) return RunAutoplay(runner);
+    if (parsed.options.autoplayPet) return RunAutoplayPet(runner);
     if (!parsed.options.sweeps.empty()) return RunSweeps(runner);
     if (parsed.options.layoutCheck) return RunLayoutCheck(runner);
     return runner.RunToEnd();

@@ -113,6 +113,27 @@ TEST_F(AutoplayTest, AFullStarChestOpensDuringTheWinAndLeadsThroughTheMultiplier
     EXPECT_EQ(Coins(*runner) - before, 25 + 100 + 50);
 }
 
+// The rating prompt comes with the level change that reaches rate_open,
+// not before; it is closed with "later", which is no rating.
+TEST_F(AutoplayTest, TheRatingPromptComesOnceAtItsLevel) {
+    auto runner = Boot();
+    GameClient::ModPlayer& player = *runner->GetClient().Player;
+    const int rateOpen = runner->GetClient().Config->rate_open;
+    AutoplayOptions options;
+    options.levels = rateOpen - 2;  // up to the level before it
+    AutoplayResult r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(Saw(r, "Window_Praise"));
+    EXPECT_FALSE(player.HasShowTodayPraise);
+    options.levels = 3;
+    r = Autoplay(*runner, options).Run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(Saw(r, "Window_Praise"));
+    EXPECT_TRUE(player.HasShowTodayPraise);
+    EXPECT_EQ(player.LastShowPraiseLevel, rateOpen);
+    EXPECT_FALSE(player.HasPraise()) << "closed, not rated";
+}
+
 TEST_F(AutoplayTest, AnAdvertThatFailsPaysNothingAndTheFlowGoesOn) {
     // Aborted after it started (the interstitial is then skipped too), or
     // never ready at all.
@@ -165,16 +186,27 @@ TEST_F(AutoplayTest, AWatchedCoinAdvertPaysThreeHundredMoreAndSkipsTheNextInters
 // The first curtain level opens its introduction over the board once the
 // level is under way; the run answers it as a player would and plays on.
 TEST_F(AutoplayTest, AWindowThatOpensOverTheBoardMidLevelIsAnsweredAndTheLevelWon) {
-    auto runner = Boot();
+    // No first-entry advert over it: the picture is the introduction's own.
+    auto runner = Boot(R"({"ads": {"interReady": false}})");
     runner->GetClient().Game->CurtainContinuousRemain = 1;
     AutoplayOptions options;
     options.levels = 1;
     options.fromLevel = 301;
+    options.shotDir = (scratch.Path() / "shots").string();
     const AutoplayResult r = Autoplay(*runner, options).Run();
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.won, 1);
     EXPECT_EQ(r.boardRefusals, 0);
     EXPECT_TRUE(Saw(r, "Window_CurtainUnlock"));
+    EXPECT_TRUE(runner->GetClient().Game->HasShowCurtainUnlock) << "shown once for good";
+    // The introduction as it stood over the board: its title and text drawn.
+    const auto shot = std::find_if(r.shots.begin(), r.shots.end(), [](const std::string& f) {
+        return f.find("Window_CurtainUnlock") != std::string::npos;
+    });
+    ASSERT_NE(shot, r.shots.end());
+    if (const char* keep = std::getenv("TOVALEN_UI_SHOTS"))
+        std::filesystem::copy_file(*shot, std::filesystem::path(keep) / "curtain_301.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 // A board that takes no taps (here: one that thinks its level is over) is

@@ -18,6 +18,9 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::CoinClaim:
         case WindowEnum::AwardShow:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::PetIntro:
+        case WindowEnum::PetSleep:
+        case WindowEnum::PetWin:
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
@@ -48,6 +51,9 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::Feedback:
         case WindowEnum::DailyReward:
         case WindowEnum::CurtainUnlock:
+        case WindowEnum::PetIntro:
+        case WindowEnum::PetSleep:
+        case WindowEnum::PetWin:
             return true;
         default:
             return false;

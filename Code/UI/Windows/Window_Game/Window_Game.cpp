@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "Audio/AudioClipPath.h"
+#include "Audio/AudioManager.h"
 #include "Client/Client.h"
 #include "Client/Modules/Bag/BagItemInfo.h"
 #include "Client/Modules/Game/GameLinks.h"
@@ -41,9 +43,11 @@ bool Pet() {
 }  // namespace
 
 Window_Game::~Window_Game() {
-    for (Engine::Tween* t : {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue})
+    for (Engine::Tween* t : {&twnSlider, &twnHardLevel, &twnWinStreakTip, &twnPetTip, &seqIconEG, &twnQueue,
+                             &twnStarProgress, &twnPetEat})
         t->Kill();
     Subscribe(false);
+    ClearPetLinks();
     if (countDownSet_ && Client::Inst && Client::Inst->System)
         Client::Inst->System->RemoveUpdateTimer(1, GameClient::TimerAction::Of(this, "CountDownTimer", {}));
     // The board animates on the framework's tweens, which go with the
@@ -67,6 +71,8 @@ void Window_Game::OnLoad() {
     transStar = BindNode("Content/Top/Progress/Stars");
     animHardLevel = BindNode("Content/Top");
     trmIconEG = BindNode("Content/Top/BtnCDKey/Icon_EG");
+    transStarReward = BindNode("Content/Top/BtnStarReward/Box");
+    transStarTournament = BindNode("Content/Top/BtnStarTournament");
     BindButton("Content/Bottom/BtnSetting", &Window_Game::BtnSetting);
     BindButton("Content/Bottom/BtnQuit", &Window_Game::BtnQuit);
     BindButton("Content/Bottom/BtnShop", &Window_Game::BtnShop);
@@ -82,6 +88,8 @@ void Window_Game::OnLoad() {
     BindButton("Content/Top/BtnPet", &Window_Game::BtnPet);
     BindButton("Content/Bottom/WinStreak", &Window_Game::BtnWinStreak);
     HostBoard();
+    RefreshChestFill();
+    InstallPetLinks();
 }
 
 // The board lives under the window's content, below the bars, for the
@@ -100,6 +108,7 @@ void Window_Game::HostBoard() {
     def.gameTime = [app] { return app->GetTime().TimeSinceStart(); };
     Engine::UIManager* ui = &Manager();
     def.isWindowOpen = [ui](int id) { return ui->IsOpen(id); };
+    FillPetBoard(def);
     if (auto* effects = Effect::EffectManager::Instance()) {
         def.playEffect = [effects](const std::string& path, Engine::Vec2 world, Engine::Node* parent) {
             return effects->PlayEffect(path, world, parent);
@@ -118,12 +127,19 @@ void Window_Game::Subscribe(bool on) {
     auto* events = Client::Inst->Event;
     const Listener slider = Listener::Member(this, &Window_Game::OnSliderChange);
     const Listener bottle = Listener::Member(this, &Window_Game::OnAddBottle);
-    if (on) {
-        events->AddEvent(EventEnum::RefreshSlider, slider);
-        events->AddEvent(EventEnum::OnAddBottle, bottle);
-    } else {
-        events->RemoveEvent(EventEnum::RefreshSlider, slider);
-        events->RemoveEvent(EventEnum::OnAddBottle, bottle);
+    const Listener petSlider = Listener::Member(this, &Window_Game::OnRefreshSliderChange);
+    const Listener chest = Listener::Member(this, &Window_Game::OnGetStarReward);
+    const Listener net = Listener::Member(this, &Window_Game::OnNetReached);
+    const std::pair<EventEnum, const Listener*> all[] = {{EventEnum::RefreshSlider, &slider},
+                                                         {EventEnum::OnAddBottle, &bottle},
+                                                         {EventEnum::RefreshPetSlider, &petSlider},
+                                                         {EventEnum::GetStarReward, &chest},
+                                                         {EventEnum::NetReached, &net}};
+    for (const auto& [type, listener] : all) {
+        if (on)
+            events->AddEvent(type, *listener);
+        else
+            events->RemoveEvent(type, *listener);
     }
 }
 
@@ -137,7 +153,7 @@ void Window_Game::SetOpacity(float alpha) {
 
 void Window_Game::OnFirstOpen() {
     // The level starts and the board is built only at the first opening after a close.
-    if (auto* game = GameMod()) game->StartGame(false, 0);
+    StartLevel();
     if (Game::GameManager* board = Board()) board->Init();
     PlayHardLevelAnim();
     Subscribe(true);
@@ -172,6 +188,8 @@ void Window_Game::OnOpen(const Engine::UIMessage* /*message*/) {
                                        {GameClient::ToInt(GameClient::ItemType::WallPaper), true});
     RefreshUI();
     if (!countDownSet_ && Client::Inst && Client::Inst->System) {
+        if (auto* audio = Audio::AudioManager::Instance(); audio && PetAwake())
+            audio->VoicePlayer.Play(Audio::AudioClipPath::Dog_Hungry);
         countDownSet_ = true;
         CountDownTimer();
         Client::Inst->System->AddUpdateTimer(
@@ -183,6 +201,8 @@ void Window_Game::OnClose() {
     Subscribe(false);
     seqIconEG.Kill();
     twnQueue.Kill();
+    twnStarProgress.Kill();
+    starProgressRunning_ = false;
 }
 
 void Window_Game::OnMessage(const Engine::UIMessage* message) {
@@ -197,6 +217,7 @@ void Window_Game::RefreshUI(const Msg_Window_Game* msg) {
                 props.actBtnRefreshWinStreak = props.actWinStreak && game && game->WinStreak > 0 &&
                                                !game->GameActions.empty();
                 Commit();
+                PetAte();
                 return;
             }
             case Window_Game_MsgEnum::ShowPetTip:
@@ -210,7 +231,10 @@ void Window_Game::RefreshUI(const Msg_Window_Game* msg) {
                 // from the window that hid it (the level-complete windows send
                 // HideUI and never open this window again).
                 SetOpacity(1);
-                if (!msg->isRestart) PlayHardLevelAnim();
+                if (!msg->isRestart) {
+                    PlayHardLevelAnim();
+                    RefreshStarProgress();
+                }
                 break;
         }
     }
@@ -271,14 +295,12 @@ void Window_Game::FullRefresh() {
     twnSlider.Kill();
     props.sliProgress = budget > 0 ? static_cast<float>(left) / static_cast<float>(budget) : 0;
     props.txtOperationNumber = std::to_string(left);
-    // The star chest carries the move slider; until it is in the game the
-    // slider shows on every ordinary level.
-    const bool starChest = !Client::Inst || Client::Inst->StarReward != nullptr;
-    props.actStarReward = false;  // the chest's own widget comes with the chest
-    props.actProgress = starChest && !special && !pet && budget > 0;
+    // The move slider with its stars comes with the star chest that the stars fill.
+    props.actStarReward = Client::Inst && Client::Inst->StarReward && Client::Inst->StarReward->IsUnlock();
+    props.actProgress = props.actStarReward && !special && !pet;
     props.actSliProgressPet = pet;
     props.actLevel = !pet;
-    if (props.actProgress) {
+    if (props.actProgress && budget > 0) {
         Engine::Node* stars = GetScene().Resolve(transStar);
         Engine::Node* slider = stars ? stars->Parent() : nullptr;
         if (stars && slider) {
@@ -300,7 +322,7 @@ void Window_Game::FullRefresh() {
     const bool hidden = !pet && !special && level && level->IsHideLevel();
     props.actBtnHint = hidden;
     props.actBtnFaucet = !hidden;
-    props.actPet = false;  // the pet button comes with the pet level
+    RefreshPetIcon();
     props.actWinStreak = game && game->IsWinStreakUnlock() && !pet && !special;
     props.txtWinStreak = std::to_string(game ? game->WinStreak : 0);
     if (props.actWinStreak && game && !game->HasShowWinStreakTip) {
@@ -383,57 +405,12 @@ void Window_Game::OnSliderChange(EventEnum, const GameClient::EventArgs&) {
 
 void Window_Game::OnAddBottle(EventEnum, const GameClient::EventArgs&) { FullRefresh(); }
 
-void Window_Game::CountDownTimer() {
-    ++countDownRuns_;
-    // The tournament, the chest and the campaign bring their countdowns and
-    // offline badges with them; until then their widgets stay hidden.
-    props.actStarRewardNetNotReachable = false;
-    props.actTournamentNetNotReachable = false;
-    props.actTournamentRedPoint = props.actTournamentEffect = false;
-    props.actTournamentTime = true;
-    props.txtTournamentCountDown = "00:00:00";
-    props.actCDKey = false;
-    Commit();
-}
-
 void Window_Game::TryShowCurtainUnlockWindow() {
     auto* game = GameMod();
     if (!game || game->HasShowCurtainUnlock || !game->HasCurtainTubeInCurrentLevel()) return;
     Manager().ShowWindow(ToInt(WindowEnum::CurtainUnlock));
     game->HasShowCurtainUnlock = true;
     game->SaveInfo(true);
-}
-
-// The pop-ups due at the first opening, one after another: each waits while
-// the window before it is open. The features still to come join in order.
-void Window_Game::ShowMainTween() {
-    twnQueue.Kill();
-    twnQueue = Manager().Tweens().DelayedCall(
-        1.0 / 60,
-        [this] {
-            TryShowCurtainUnlockWindow();
-            QueueAfterCurtain();
-        },
-        true);
-}
-
-void Window_Game::QueueAfterCurtain() {
-    if (Manager().IsOpen(ToInt(WindowEnum::CurtainUnlock)) || Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
-        twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterCurtain(); }, true);
-        return;
-    }
-    if (const auto& due = GameClient::Links().DailyRewardDue; due && due())
-        Manager().ShowWindow(ToInt(WindowEnum::DailyReward));
-    QueueAfterDaily();
-}
-
-// Waits out the calendar and the award it opens, then the stuck check.
-void Window_Game::QueueAfterDaily() {
-    if (Manager().IsOpen(ToInt(WindowEnum::DailyReward)) || Manager().IsOpen(ToInt(WindowEnum::AwardShow))) {
-        twnQueue = Manager().Tweens().DelayedCall(0.1, [this] { QueueAfterDaily(); }, true);
-        return;
-    }
-    if (Game::GameManager* board = Board()) board->CheckNoAvailableMoves();
 }
 
 void Window_Game::ShowWinStreakTip() {
@@ -503,7 +480,7 @@ void Window_Game::BtnRefresh() {
         Manager().ShowWindow(ToInt(WindowEnum::WinStreakConfirm));
         return;
     }
-    game->RefreshProp([this] { FullRefresh(); });
+    if (!PetRefreshProp()) game->RefreshProp([this] { FullRefresh(); });
 }
 
 void Window_Game::BtnHint() {
@@ -558,11 +535,13 @@ void Window_Game::BtnStarTournament() {
     Manager().ShowWindow(ToInt(WindowEnum::StarTournamentTip));
 }
 
-void Window_Game::BtnStarReward() { Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox)); }
+void Window_Game::BtnStarReward() {
+    // The chest belongs to the online game: offline the player is asked to connect.
+    if (Client::Inst && Client::Inst->Player && !Client::Inst->Player->CheckNetwork()) return;
+    Manager().ShowWindow(ToInt(WindowEnum::StarRewardBox));
+}
 
 void Window_Game::BtnCDKey() { Manager().ShowWindow(ToInt(WindowEnum::CDKey)); }
-
-void Window_Game::BtnPet() { Manager().ShowWindow(ToInt(WindowEnum::PetIntro)); }
 
 void Window_Game::BtnWinStreak() { ShowWinStreakTip(); }
 

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Client/Modules/Event/ModEvent.h"
 #include "Tovalen/Engine/Scene/NodeHandle.h"
@@ -20,6 +22,8 @@
 
 namespace Tovalen::Game {
 class GameManager;
+class PetController;
+struct GameManagerDef;
 }
 
 namespace Tovalen::GameUI {
@@ -72,6 +76,19 @@ public:
     // The star icons of markers 1 and 2 as lit now.
     bool StarLit(int marker) const;
     int CountDownRuns() const { return countDownRuns_; }
+    // The star chest's flight and fill after a level change is still running.
+    bool IsStarProgressRunning() const { return starProgressRunning_; }
+    // Pop-up queue steps run so far at this opening (0 before the first).
+    int QueueStepsRun() const { return queueStepsRun_; }
+
+    // Star chest (GameScreenStar.cpp).
+    void RefreshStarProgress();
+    void OnRefreshSliderChange(GameClient::EventEnum, const GameClient::EventArgs&);
+    void OnGetStarReward(GameClient::EventEnum, const GameClient::EventArgs&);
+    void OnNetReached(GameClient::EventEnum, const GameClient::EventArgs&);
+    // The dog on the pet button and the one beside the milk bar (GameScreenPet.cpp).
+    Game::PetController* PetFigure() const;
+    Game::PetController* BoardDog() const;
 
 protected:
     bool IsFullScreen() const override { return true; }
@@ -89,9 +106,38 @@ private:
     void OnAddBottle(GameClient::EventEnum, const GameClient::EventArgs&);
     void CountDownTimer();
     void TryShowCurtainUnlockWindow();
+    void RefreshChestFill();
+    void StarProgressFill();
+    void StarProgressOpen();
+
+    // The pop-up queue (GameScreenQueue.cpp): each step opens what is due and
+    // names the windows to wait out before the next one.
+    using QueueWait = std::vector<int32_t>;
     void ShowMainTween();
-    void QueueAfterCurtain();  // waits while the queue's windows are open
-    void QueueAfterDaily();
+    void RunQueueStep(size_t index);
+    void WaitWhileOpen(Engine::Tween& slot, QueueWait windows, std::function<void()> then);
+    QueueWait QueueCurtain();
+    QueueWait QueueCampaign();
+    QueueWait QueueDailyReward();
+    QueueWait QueueAwardShow();
+    QueueWait QueueStageTaskIntro();
+    QueueWait QueueTournamentTip();
+    QueueWait QueuePet();
+    QueueWait QueueStuckCheck();
+
+    // What the screen asks of features that fill these in
+    // GameScreenHooks.cpp; each answers "nothing there" until its module does.
+    bool CampaignAutoShowDue() const;
+    void OpenCampaign(const std::string& source);
+    std::optional<int64_t> CampaignSecondsLeft() const;
+    bool TournamentHasReward() const;
+    std::optional<int64_t> TournamentSecondsLeft() const;
+    int32_t* TournamentGetStar() const;
+    bool PetAwake() const;
+    bool PetFirstEntry() const;
+    void OpenPetIntro(int32_t index);
+    std::optional<int32_t> PetLevelProgress() const;
+    std::string PetGreeting() const;
     void ShowWinStreakTip();
     void ShowPetTip(const std::string& text, float seconds);
     void SetOpacity(float alpha);
@@ -99,11 +145,26 @@ private:
     bool IsOver() const;
     int32_t Owned(int32_t item) const;
     void Subscribe(bool on);
+    // The pet mode's side of the screen (GameScreenPet.cpp).
+    static void FillPetBoard(Game::GameManagerDef& def);
+    void InstallPetLinks();
+    static void ClearPetLinks();
+    void StartLevel();
+    void RefreshPetIcon();
+    void RefreshPetProgress();
+    void PetAte();
+    bool PetRefreshProp();
 
     Engine::NodeHandle transContent, transMain, transStar, animHardLevel, trmIconEG;
+    Engine::NodeHandle transStarReward, transStarTournament;  // where the won stars fly
     Engine::NodeHandle board_;
-    Engine::Tween twnSlider, twnHardLevel, twnWinStreakTip, twnPetTip, seqIconEG, twnQueue;
+    Engine::Tween twnSlider, twnHardLevel, twnWinStreakTip, twnPetTip, seqIconEG, twnQueue, twnStarProgress;
+    Engine::NodeHandle petFigure_, boardDog_;
+    Engine::Tween twnPetEat;
+    int petLockedClip_ = -1;  // the locked dog's clip, drawn once
     bool hardLevelPlaying_ = false;
+    bool starProgressRunning_ = false;
+    int queueStepsRun_ = 0;
     bool countDownSet_ = false;
     int countDownRuns_ = 0;
 };

@@ -1,14 +1,17 @@
 // The gameplay screen over the booted game (the program in-process,
 // headless): the move slider's stars, the hard-level title, the restart
-// button against a win streak, Faucet mode and the bars, and an opening
-// while open that only refreshes.
+// button against a win streak, Faucet mode and the bars, an opening while
+// open that only refreshes, the star chest's widget and fill, and the order
+// of the pop-up queue.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../../../engine/backend/sdl/SdlTestSupport.h"
 #include "Client/Modules/Bag/BagItemInfo.h"
+#include "Client/Modules/Game/GameLinks.h"
 #include "Game/GameManager.h"
 #include "Tovalen/Engine/Scene/OpacityGroup.h"
 #include "BootedGame.h"
@@ -44,7 +47,8 @@ protected:
 TEST_F(GameScreenTest, TheFirstOpeningShowsLevelOneOnItsBoard) {
     EXPECT_EQ(window->props.txtLevel, "LEVEL 1");
     EXPECT_TRUE(window->props.actLevel);
-    EXPECT_TRUE(window->props.actProgress);
+    EXPECT_FALSE(window->props.actProgress) << "the move slider comes with the star chest";
+    EXPECT_FALSE(window->props.actStarReward);
     ASSERT_NE(window->Board(), nullptr);
     EXPECT_FALSE(window->Board()->tubes.empty());
     EXPECT_EQ(window->props.txtOperationNumber, std::to_string(game->CurrentOperationNumber));
@@ -161,6 +165,131 @@ TEST_F(GameScreenTest, OpeningWhileOpenOnlyRefreshes) {
     runner->RunSeconds(2.1);
     EXPECT_GE(window->CountDownRuns(), runs + 2);
     EXPECT_LE(window->CountDownRuns(), runs + 3);
+}
+
+// The chest and the move slider it carries show from the chest's unlock
+// level, on ordinary levels only.
+TEST_F(GameScreenTest, TheChestAndTheMoveSliderShowFromTheUnlockLevel) {
+    const int unlocked = level->UnlockedLevel;
+    const int unlockAt = runner->GetClient().Config->unlock_star_progress;
+    struct Case {
+        int unlocked;
+        bool special, chest, slider;
+    };
+    for (const Case& c : {Case{unlockAt - 1, false, false, false}, Case{unlockAt, false, true, true},
+                          Case{unlockAt, true, true, false}}) {
+        SCOPED_TRACE(c.unlocked);
+        level->UnlockedLevel = c.unlocked;
+        game->IsSpecial = c.special;
+        Refresh(true);
+        EXPECT_EQ(window->props.actStarReward, c.chest);
+        EXPECT_EQ(window->props.actProgress, c.slider);
+    }
+    game->IsSpecial = false;
+    level->UnlockedLevel = unlocked;
+    Refresh(true);
+}
+
+// A win's stars fill the chest after the next level is dealt; a full chest
+// opens its window and the stars are counted once.
+TEST_F(GameScreenTest, AWinsStarsFillTheChestAndAFullChestOpensItsWindow) {
+    auto& chest = *runner->GetClient().StarReward;
+    const int unlocked = level->UnlockedLevel;
+    level->UnlockedLevel = runner->GetClient().Config->unlock_star_progress;
+    chest.StarCount = 4;
+    chest.GetStar = 0;
+    runner->GetClient().Event->SendEvent(GameClient::EventEnum::GetStarReward);
+    EXPECT_NEAR(window->props.fillStarReward, 0.2f, 1e-4);
+
+    chest.StarCount = 7;
+    chest.GetStar = 3;
+    Refresh(false);
+    EXPECT_TRUE(window->IsStarProgressRunning());
+    EXPECT_NEAR(window->props.fillStarReward, 0.2f, 1e-4) << "the bar waits for the stars to land";
+    runner->RunSeconds(2);
+    EXPECT_FALSE(window->IsStarProgressRunning());
+    EXPECT_NEAR(window->props.fillStarReward, 0.35f, 1e-3);
+    EXPECT_FALSE(window->props.actStarRewardEffect);
+    EXPECT_EQ(chest.GetStar, 0);
+    EXPECT_FALSE(runner->GetUi().IsOpen(ToInt(WindowEnum::StarRewardBox)));
+
+    chest.StarCount = 21;
+    chest.GetStar = 3;
+    Refresh(false);
+    runner->RunSeconds(2);
+    EXPECT_NEAR(window->props.fillStarReward, 1.0f, 1e-4);
+    EXPECT_TRUE(window->props.actStarRewardEffect);
+    EXPECT_TRUE(runner->GetUi().IsOpen(ToInt(WindowEnum::StarRewardBox)));
+    EXPECT_TRUE(window->IsStarProgressRunning()) << "it waits while the chest window is open";
+    runner->GetUi().CloseWindow(ToInt(WindowEnum::StarRewardBox));
+    runner->RunSeconds(1);
+    EXPECT_FALSE(window->IsStarProgressRunning());
+
+    // Stars already shown elsewhere (GetStar 0): the bar only catches up.
+    chest.StarCount = 2;
+    Refresh(false);
+    EXPECT_FALSE(window->IsStarProgressRunning());
+    EXPECT_NEAR(window->props.fillStarReward, 0.1f, 1e-4);
+    EXPECT_FALSE(window->props.actStarRewardEffect);
+    level->UnlockedLevel = unlocked;
+    Refresh(true);
+}
+
+// Each pop-up waits for the one before it: while the calendar is open the
+// stage-task and tournament steps are not even asked.
+TEST_F(GameScreenTest, ThePopUpQueueRunsItsStepsInOrderEachWaitingForTheLast) {
+    auto& links = GameClient::Links();
+    const auto daily = links.DailyRewardDue;
+    std::vector<std::string> asked;
+    links.DailyRewardDue = [&] {
+        asked.push_back("daily");
+        return true;
+    };
+    links.StageTaskIntroDue = [&] {
+        asked.push_back("stage");
+        return false;
+    };
+    links.TournamentTipDue = [&] {
+        asked.push_back("tournament");
+        return false;
+    };
+    runner->GetUi().CloseWindow(ToInt(WindowEnum::Game));
+    runner->GetUi().ShowWindow(ToInt(WindowEnum::Game));
+    runner->RunSeconds(1);
+    EXPECT_EQ(asked, std::vector<std::string>{"daily"});
+    EXPECT_TRUE(runner->GetUi().IsOpen(ToInt(WindowEnum::DailyReward)));
+    runner->GetUi().CloseWindow(ToInt(WindowEnum::DailyReward));
+    runner->RunSeconds(1);
+    // Closing the calendar takes today's gift, whose award is waited out too.
+    if (runner->GetUi().IsOpen(ToInt(WindowEnum::AwardShow))) {
+        EXPECT_EQ(asked.size(), 1u);
+        runner->GetUi().CloseWindow(ToInt(WindowEnum::AwardShow));
+        runner->RunSeconds(1);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"daily", "stage", "tournament"}));
+    EXPECT_EQ(window->QueueStepsRun(), 8);
+    links.DailyRewardDue = daily;
+    links.StageTaskIntroDue = nullptr;
+    links.TournamentTipDue = nullptr;
+}
+
+// Once a second the chest's offline badge follows the device's network;
+// offline its button asks the player to connect instead of opening it.
+TEST_F(GameScreenTest, OfflineTheChestShowsItsBadgeAndAsksForTheNetwork) {
+    auto& device = runner->GetApp().GetDevice();
+    auto& ui = runner->GetUi();
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online);
+        device.SetReachability(online ? Engine::Reachability::ViaLocalNetwork : Engine::Reachability::NotReachable);
+        runner->RunSeconds(1.1);
+        EXPECT_EQ(window->props.actStarRewardNetNotReachable, !online);
+        window->BtnStarReward();
+        EXPECT_EQ(ui.IsOpen(ToInt(WindowEnum::StarRewardBox)), online);
+        EXPECT_EQ(ui.IsOpen(ToInt(WindowEnum::NetTip)), !online);
+        for (WindowEnum w : {WindowEnum::StarRewardBox, WindowEnum::NetTip}) ui.CloseWindow(ToInt(w));
+        runner->RunSeconds(0.5);
+    }
+    EXPECT_FALSE(window->props.actCDKey) << "no campaign is open";
 }
 
 }  // namespace

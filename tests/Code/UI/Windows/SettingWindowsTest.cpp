@@ -63,13 +63,13 @@ protected:
         return found;
     }
     // The ladder as the archive on disk holds it, as the next start reads it.
-    static Plugin::Json::JObjectPtr SavedLevel() {
+    static Plugin::Json::JObjectPtr SavedLevel(const char* module = "ModLevel") {
         std::ifstream in(scratch->Path() / "data" / "AllModInfo", std::ios::binary);
         const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto opened = Plugin::Security::ArchiveSeal::DefaultOpen(stored);
         if (!opened.text) return nullptr;
         const auto file = Plugin::Json::JObject::OptParse(*opened.text, nullptr);
-        return file ? file->At("ModLevel")->OptObject() : nullptr;
+        return file ? file->At(module)->OptObject() : nullptr;
     }
     void OpenPraise() {
         Msg_Window_Praise msg;
@@ -199,10 +199,15 @@ TEST_F(SettingWindowsTest, ResetPlaysFromLevelOneAgainAndClosesTheSettings) {
     level.NowLevel = 7;
     level.UnlockedLevel = 7;
     level.WinCount = 6;
+    level.WinStreak = 4;
+    level.FailStreak = 2;
+    runner->GetClient().Game->CurtainNormalRemain = 3;
+    runner->GetClient().Game->SaveInfo(false);
     level.SaveInfo(true);
     runner->RunSeconds(2);  // past the write delay
     ASSERT_NE(SavedLevel(), nullptr);
     ASSERT_EQ(SavedLevel()->At("UnlockedLevel")->OptInt(0), 7);
+    ASSERT_EQ(SavedLevel("ModGame")->At("CurtainNormalRemain")->OptInt(0), 3);
     Tap("Window_Game/Content/Bottom/BtnSetting");
     Tap("Window_Setting/Content/BtnReset");
     ASSERT_TRUE(IsOpen(WindowEnum::Reset));
@@ -222,6 +227,11 @@ TEST_F(SettingWindowsTest, ResetPlaysFromLevelOneAgainAndClosesTheSettings) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->At("UnlockedLevel")->OptInt(0), 1);
     EXPECT_EQ(saved->At("WinCount")->OptInt(-1), 0);
+    EXPECT_EQ(saved->At("WinStreak")->OptInt(-1), 0);
+    EXPECT_EQ(saved->At("LoseStreak")->OptInt(-1), 0);
+    const auto savedGame = SavedLevel("ModGame");
+    ASSERT_NE(savedGame, nullptr);
+    EXPECT_EQ(savedGame->At("CurtainNormalRemain")->OptInt(0), -1) << "the curtain schedule starts over";
     auto* game = runner->GetUi().GetWindow<Window_Game>(ToInt(WindowEnum::Game));
     EXPECT_EQ(game->props.txtLevel, "LEVEL 1");
 }
