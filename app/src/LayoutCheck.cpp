@@ -9,6 +9,8 @@
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Game/ModGame.h"
+#include "Client/Modules/Level/ModLevel.h"
+#include "Client/Modules/Pet/ModPetLevel.h"
 #include "Client/Table/PetLevelData.h"
 #include "Client/Table/TableAccess.h"
 #include "Game/BottleLayoutManager.h"
@@ -103,14 +105,21 @@ int RunLayoutCheck(Runner& runner) {
     all.push_back({"special", SpecialRows({SweepPlan::Kind::Special}, *tables)});
     Content pets{"pet", {}};
     for (const auto& row : tables->All<GameClient::PetLevelData>()) {
-        const size_t count = row.LevelInfo.size();
-        pets.rows.push_back({SweepPlan::Kind::Ladder, row.Id, "pet level " + std::to_string(row.Level),
-                             [count](GameClient::Client& c) {
-                                 // The pet board's tubes: its cups hold four layers each.
+        const int id = row.Id;
+        pets.rows.push_back({SweepPlan::Kind::Ladder, id, "pet level " + std::to_string(row.Level),
+                             [id](GameClient::Client& c) {
+                                 // Dealt by the pet module as the pet mode deals it, with the
+                                 // added tube of a player past its unlock.
                                  c.Game->IsSpecial = false;
-                                 c.Game->IsPet = true;
                                  c.Game->TubeInfos.clear();
-                                 for (size_t i = 0; i < count; ++i) c.Game->TubeInfos.emplace_back(std::vector<int>(4, 0), false);
+                                 if (!c.PetLevel) return;
+                                 c.Level->UnlockedLevel = c.Level->NowLevel = GameClient::ModLevel::MaxLevel;
+                                 c.PetLevel->LevelIndex = id;
+                                 c.PetLevel->LevelData.reset();
+                                 c.PetLevel->TubeInfos.clear();
+                                 if (!c.PetLevel->StartGame(false, 0)) return;
+                                 c.Game->TubeInfos = c.PetLevel->TubeInfos;
+                                 c.Game->IsPet = true;
                              }});
     }
     all.push_back(std::move(pets));
