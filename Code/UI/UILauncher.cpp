@@ -32,6 +32,7 @@ void UILauncher::InstallLinks() {
     if (!client || !client->Item) return;
     client->Item->Links.ShowTip = [](const std::string& text) { Component_CommonTip::Show(text); };
     FlowLinks::Install();
+    Window_SpecialLevel::InstallLinks();
     if (client->Player) {
         client->Player->Links.OpenPraise = [](std::function<void()> onDone) {
             Engine::UIManager* ui = Engine::UIManager::Current();

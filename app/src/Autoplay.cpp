@@ -108,7 +108,38 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
     }
     result_.startLevel = client->Level->UnlockedLevel;
     if (!options_.shotDir.empty()) std::filesystem::create_directories(options_.shotDir);
-    for (int n = 0; n < options_.levels; ++n) {
+    // The level-complete windows and whatever follows them, until the next
+    // level's board is up and nothing asks for an answer.
+    auto settle = [&](const std::function<bool()>& next, const std::string& what) {
+        for (double waited = 0; waited < options_.levelTimeLimit; waited += 0.25) {
+            const bool answered = AnswerWindows();
+            if (next() && !answered) return true;
+            runner_.RunSeconds(0.25);
+        }
+        result_.error = "the windows after " + what + " did not lead on (" + OpenWindowsText() + ")";
+        return false;
+    };
+    // A special level on the board (an accepted offer, or one resumed) is
+    // played before the ladder goes on; it does not count as a ladder level.
+    auto playSpecials = [&] {
+        while (client->Game->IsSpecial) {
+            const int number = client->SpecialLevel ? client->SpecialLevel->NowLevel : 0;
+            const std::string what = "special level " + std::to_string(number);
+            int pours = 0;
+            coinTried_ = false;
+            if (!PlayLevel(pours)) {
+                if (result_.error.empty()) result_.error = what + " was not won";
+                return false;
+            }
+            if (!settle([&] { return !client->Game->IsSpecial && !client->Game->TubeInfos.empty(); }, what))
+                return false;
+            ++result_.specialWon;
+            result_.pours += pours;
+            say("[Autoplay] " + what + " won in " + std::to_string(pours) + " pours");
+        }
+        return true;
+    };
+    for (int n = 0; n < options_.levels && playSpecials(); ++n) {
         const int level = client->Level->UnlockedLevel;
         int pours = 0;
         coinTried_ = false;
@@ -116,29 +147,14 @@ AutoplayResult Autoplay::Run(const std::function<void(const std::string& line)>&
             if (result_.error.empty()) result_.error = "level " + std::to_string(level) + " was not won";
             break;
         }
-        // The level-complete windows and whatever follows them, until the
-        // next level's board is up and nothing asks for an answer.
-        double waited = 0;
-        bool settled = false;
-        while (waited < options_.levelTimeLimit) {
-            const bool answered = AnswerWindows();
-            const bool next = client->Level->UnlockedLevel > level && !client->Game->TubeInfos.empty();
-            if (next && !answered) {
-                settled = true;
-                break;
-            }
-            runner_.RunSeconds(0.25);
-            waited += 0.25;
-        }
-        if (!settled) {
-            result_.error = "the windows after level " + std::to_string(level) + " did not lead on (" +
-                            OpenWindowsText() + ")";
+        if (!settle([&] { return client->Level->UnlockedLevel > level && !client->Game->TubeInfos.empty(); },
+                    "level " + std::to_string(level)))
             break;
-        }
         ++result_.won;
         result_.pours += pours;
-        say("[Autoplay] level " + std::to_string(level) + " won in " + std::to_string(pours) + " pours");
+        say("[Autoplay] ladder level " + std::to_string(level) + " won in " + std::to_string(pours) + " pours");
     }
+    if (result_.won == options_.levels) playSpecials();
     result_.endLevel = client->Level->UnlockedLevel;
     return result_;
 }
@@ -152,13 +168,18 @@ bool Autoplay::PlayLevel(int& pours) {
         if (auto* board = Game::GameManager::Instance()) board->RestartGame();
     }
     const int level = client->Level->UnlockedLevel;
+    const bool special = game.IsSpecial;
+    // Errors name the level as the log lines do.
+    const std::string what = special && client->SpecialLevel
+                                 ? "special level " + std::to_string(client->SpecialLevel->NowLevel)
+                                 : "level " + std::to_string(level);
     if (game.TubeInfos.empty()) {
-        result_.error = "level " + std::to_string(level) + " did not start";
+        result_.error = what + " did not start";
         return false;
     }
     const SolvedLevel solved = SolveTubes(game.TubeInfos);
     if (!solved.error.empty()) {
-        result_.error = "level " + std::to_string(level) + ": " + solved.error;
+        result_.error = what + ": " + solved.error;
         return false;
     }
     for (std::size_t i = 0; i < solved.moves.size(); ++i) {
@@ -168,14 +189,14 @@ bool Autoplay::PlayLevel(int& pours) {
         for (int k = 0; k < 8 && AnswerWindows(); ++k) runner_.RunSeconds(0.25);
         Game::GameManager* board = Game::GameManager::Instance();
         if (!board) {
-            result_.error = "level " + std::to_string(level) + ": no board to pour on";
+            result_.error = what + ": no board to pour on";
             return false;
         }
         if (!BoardTaps(runner_, *board, game).Pour(from, to)) {
             ++result_.boardRefusals;
             if (!options_.allowRefused) {
                 // A player there would see the tap do nothing: the run stops.
-                result_.error = "level " + std::to_string(level) + ": pour " + std::to_string(i + 1) + " of " +
+                result_.error = what + ": pour " + std::to_string(i + 1) + " of " +
                                 std::to_string(solved.moves.size()) + " (tube " + std::to_string(from) + " to tube " +
                                 std::to_string(to) + ") was refused by the board";
                 return false;
@@ -184,8 +205,9 @@ bool Autoplay::PlayLevel(int& pours) {
         }
         ++pours;
     }
-    // The win hands over to the level module, which opens its window.
-    return WaitFor([&] { return client->Level->UnlockedLevel > level; }, 15);
+    // The win hands over to the level module (or the special levels, which
+    // leave the ladder where it is), which opens its window.
+    return WaitFor([&] { return special ? !game.IsSpecial : client->Level->UnlockedLevel > level; }, 15);
 }
 
 void Autoplay::Seen(int windowId) {
@@ -260,6 +282,7 @@ bool Autoplay::AnswerWindows() {
         Seen(id);
         switch (e) {
             case WindowEnum::AwardShow:
+            case WindowEnum::CurtainUnlock:  // a tap anywhere
                 TapButton(id, "Content");
                 break;
             case WindowEnum::CoinClaim:
@@ -288,6 +311,10 @@ bool Autoplay::AnswerWindows() {
                 if (!TapButton(id, "Content/BtnContinue")) TapButton(id, "Content/BtnNext");
                 break;
             }
+            case WindowEnum::SpecialLevel:
+                // Every offer is taken.
+                TapButton(id, "Content/BtnPlay");
+                break;
             case WindowEnum::Reward: {
                 auto* win = ui.GetWindow<GameUI::Window_Reward>(id);
                 if (win && !win->IsTweenFinish()) break;
@@ -344,6 +371,7 @@ int RunAutoplay(Runner& runner) {
     for (std::size_t i = 0; i < result.windowsSeen.size(); ++i)
         std::printf("%s%s", i ? ", " : "", result.windowsSeen[i].c_str());
     std::printf("\n");
+    if (result.specialWon) std::printf("[Autoplay] %d special levels won on the way\n", result.specialWon);
     if (result.boardRefusals)
         std::printf("[Autoplay] %d pours the board did not take from taps were made in the level's model\n",
                     result.boardRefusals);

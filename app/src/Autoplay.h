@@ -39,7 +39,8 @@ struct AutoplayOptions {
 };
 
 struct AutoplayResult {
-    int won = 0;
+    int won = 0;         // ladder levels
+    int specialWon = 0;  // special levels accepted and won on the way
     int pours = 0;  // over every level won
     int startLevel = 0;
     int endLevel = 0;

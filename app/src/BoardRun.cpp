@@ -6,8 +6,6 @@
 #include "Client/IArchiveStore.h"
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
-#include "Client/Table/SpecialLevelData3.h"
-#include "Client/Table/SpecialLevelData4.h"
 #include "Client/Table/TableAccess.h"
 #include "Effect/EffectManager.h"
 #include "Client/Modules/Ad/ModAd.h"
@@ -141,19 +139,12 @@ bool BoardRun::Start(const BoardRunDef& def) {
     client_->Level->NowLevel = client_->Level->UnlockedLevel;
     client_->Game->TubeInfos.clear();
     if (def.curtain) client_->Game->CurtainContinuousRemain = 1;
-    if (def.special > 0) {
-        // Until the special level module exists: the row straight from its table.
-        const int number = def.special;
-        links.SpecialLevelRow = [number]() -> std::optional<GameClient::SpecialLevelData> {
-            auto& db = GameClient::Links().Tables;
-            if (!db) return std::nullopt;
-            if (number % 3 != 0) {
-                if (auto row = db->Get<GameClient::SpecialLevelData3>(number)) return GameClient::ToSpecialLevelData(*row);
-            } else if (auto row = db->Get<GameClient::SpecialLevelData4>(number)) {
-                return GameClient::ToSpecialLevelData(*row);
-            }
-            return std::nullopt;
-        };
+    if (def.special > 0 && client_->SpecialLevel) {
+        // Special level N, played from row N of the family that number N
+        // reads (the client has just loaded, so no row is drawn yet).
+        GameClient::ModSpecialLevel& special = *client_->SpecialLevel;
+        special.NowLevel = def.special;
+        (def.special % 3 != 0 ? special.Level3Index : special.Level4Index) = def.special;
         client_->Game->IsSpecial = true;
     }
 

@@ -9,6 +9,7 @@
 #include "Game/Tube.h"
 #include "Runner.h"
 #include "Tovalen/Engine/Native/Desktop/DesktopSdk.h"
+#include "Tovalen/Engine/Scene/UiDump.h"
 #include "Tovalen/LevelGen/Solver.h"
 
 namespace Tovalen::App {
@@ -57,6 +58,23 @@ bool AdvertShowing(Runner& runner) {
     return sdk && sdk->Overlay().AdShowing();
 }
 
+namespace {
+
+// Where a player taps a tube: its middle, or higher up when a button of the
+// screen lies over the middle (a low cup of a special layout reaches under
+// the in-level bottom bar).
+void TapTube(Engine::Scene& scene, const Engine::Node& tube) {
+    const Engine::Rect r = Engine::CanvasBounds(scene, tube);
+    for (const float f : {0.5f, 0.35f, 0.2f}) {
+        const Engine::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * f};
+        const Engine::Node* hit = scene.HitTest(scene.CanvasToWorld(at));
+        if (hit && hit->IsDescendantOf(&tube)) return scene.Input().Tap(at);
+    }
+    scene.Input().TapNode(tube);
+}
+
+}  // namespace
+
 bool BoardTaps::Pour(int from, int to) {
     const auto size = static_cast<int>(board_.tubes.size());
     if (from < 0 || to < 0 || from >= size || to >= size) return false;
@@ -94,7 +112,7 @@ bool BoardTaps::Pour(int from, int to) {
         for (int index : {from, to}) {
             Game::Tube& tube = *board_.tubes[static_cast<std::size_t>(index)];
             if (attempt == 0) {
-                runner_.GetScene().Input().TapNode(tube.GetNode());
+                TapTube(runner_.GetScene(), tube.GetNode());
             } else {
                 board_.OnClickTube(tube);
             }

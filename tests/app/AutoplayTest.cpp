@@ -82,7 +82,7 @@ TEST_F(AutoplayTest, ThreeLevelsClimbTheLadderThroughBothLevelCompleteWindows) {
     EXPECT_EQ(r.endLevel, r.startLevel + 3);
     EXPECT_EQ(r.boardRefusals, 0) << "every pour went in by taps on the board";
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("[Autoplay] level 1 won in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("[Autoplay] ladder level 1 won in ", 0), 0u) << lines[0];
     // Levels 1 and 2 end on the progress window, level 3 on the coin offer.
     EXPECT_EQ(r.windowsSeen, (std::vector<std::string>{"Window_Reward", "Window_GameWin"}));
     for (const std::string& shot : r.shots) EXPECT_GT(std::filesystem::file_size(shot), 1000u) << shot;

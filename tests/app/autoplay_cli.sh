@@ -11,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 
 out="$("$bin" --headless --data-dir "$dir/data" --autoplay 3 --screenshot "$dir/shots/last.png" \
   --ui-dump "$dir/dump.json" 2>"$dir/err")" || { echo "autoplay failed"; cat "$dir/err"; echo "$out"; exit 1; }
-echo "$out" | grep -q '^\[Autoplay\] level 1 won in ' || { echo "no level line: $out"; exit 1; }
+echo "$out" | grep -q '^\[Autoplay\] ladder level 1 won in ' || { echo "no level line: $out"; exit 1; }
 echo "$out" | grep -q '^\[Autoplay\] 3 of 3 levels won (ladder 1 -> 4); windows: Window_Reward, Window_GameWin$' \
   || { echo "wrong summary: $out"; exit 1; }
 for f in shots/last.png shots/autoplay-Window_Reward.png shots/autoplay-Window_GameWin.png dump.json; do
@@ -23,19 +23,22 @@ coins() {
   "$save" decode "$dir/data/AllModInfo" 2>/dev/null | python3 -c '
 import json, sys
 d = json.load(sys.stdin)
-print(d["ModBag"]["1001"]["Amount"], d.get("ModStarReward", {}).get("RewardCount", 0), d["ModLevel"]["UnlockedLevel"])'
+print(d["ModBag"]["1001"]["Amount"], d.get("ModStarReward", {}).get("RewardCount", 0), d["ModLevel"]["UnlockedLevel"],
+      d.get("ModSpecialLevel", {}).get("NowLevel", 1) - 1)'
 }
-read -r coins1 chests1 level1 < <(coins)
+read -r coins1 chests1 level1 specials1 < <(coins)
 [[ "$level1" == 4 && "$coins1" == 175 ]] || { echo "after three levels: level $level1, $coins1 coins (want 4, 175)"; exit 1; }
 out="$("$bin" --headless --data-dir "$dir/data" --autoplay 9 --screenshot "$dir/end/board.png" \
   --ui-dump "$dir/end.json" 2>"$dir/err")" || { echo "resumed autoplay failed"; cat "$dir/err"; echo "$out"; exit 1; }
 echo "$out" | grep -q '^\[Autoplay\] 9 of 9 levels won (ladder 4 -> 13)' || { echo "wrong resumed summary: $out"; exit 1; }
 if echo "$out" | grep -q 'did not take'; then echo "the board refused taps: $out"; exit 1; fi
-read -r coins2 chests2 level2 < <(coins)
+read -r coins2 chests2 level2 specials2 < <(coins)
 # Levels 5, 8 and 11 are hidden-layer levels (30 coins), the other six pay
 # 25; each chest that opened paid 100; the daily calendar, unlocked at
-# level 5, opens once and its closing takes day 1's 50 coins.
-want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50))
+# level 5, opens once and its closing takes day 1's 50 coins; the special
+# level offered once the ladder reaches 12 is played and pays 50.
+want=$((coins1 + 6 * 25 + 3 * 30 + 100 * (chests2 - chests1) + 50 + 50 * (specials2 - specials1)))
+(( specials2 - specials1 == 1 )) || { echo "special levels won: $((specials2 - specials1)) (want 1)"; exit 1; }
 [[ "$level2" == 13 && "$coins2" == "$want" ]] || { echo "after twelve levels: level $level2, $coins2 coins (want 13, $want)"; exit 1; }
 (( chests2 > chests1 )) || { echo "no chest opened in twelve levels"; exit 1; }
 [[ -s "$dir/end/board.png" ]] || { echo "no board screenshot"; exit 1; }

@@ -1,7 +1,7 @@
 #pragma once
 // Where each window's close button is: the level-complete windows, the coin
-// multiplier and the award window have none (they go on through their own
-// buttons or a tap anywhere); a few windows keep theirs in the title band.
+// multiplier, the award window and the special level offer have none (they go
+// on through their own buttons or a tap anywhere); a few windows keep theirs in the title band.
 
 #include <string>
 
@@ -21,6 +21,7 @@ inline std::string CloseButtonPath(WindowEnum id) {
         case WindowEnum::PetIntro:
         case WindowEnum::PetSleep:
         case WindowEnum::PetWin:
+        case WindowEnum::SpecialLevel:
             return {};
         case WindowEnum::StarRewardBox:
         case WindowEnum::DailyReward:
@@ -54,6 +55,7 @@ inline bool HasOwnContents(WindowEnum id) {
         case WindowEnum::PetIntro:
         case WindowEnum::PetSleep:
         case WindowEnum::PetWin:
+        case WindowEnum::SpecialLevel:
             return true;
         default:
             return false;

@@ -43,6 +43,8 @@ struct GameLinks {
     std::function<void()> AddSpecialGapLevel;
     // The player leaves a special level from the in-level screen.
     std::function<void()> QuitSpecialLevel;
+    // The special level cannot be played (no row, a refused row): passed over.
+    std::function<void()> DropSpecialLevel;
 
     // Stage tasks: a water-collecting task is current; start the tasks.
     std::function<bool()> IsWaterTask;

@@ -456,18 +456,41 @@ void ModGame::HiddenBottomDraw(std::vector<TubeInfo>& tubes) {
 
 // --- level start, restart, win ------------------------------------------------
 
+namespace {
+
+// Every tube line of the row reads (the board build below refuses the row otherwise).
+bool TubeLinesRead(const LevelData& row) {
+    std::vector<int> colors;
+    for (const std::string& entry : row.LevelInfo)
+        if (!entry.empty() && !ParseTubeEntry(entry, colors)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool ModGame::StartGame(bool isRestart, int32_t addCount) {
     const auto& links = Links();
     if (links.AddPlayGameCount) links.AddPlayGameCount();
     if (!TubeInfos.empty()) return true;  // a level in progress resumes untouched
 
-    ResolveAuto3DTheme();
-
     std::optional<SpecialLevelData> special;
-    std::optional<LevelData> row;
     if (IsSpecial) {
         if (links.SpecialLevelRow) special = links.SpecialLevelRow();
-        if (special) row = *special;
+        // A special level without a playable row would leave the board empty
+        // for good, at every start and restart: the ladder goes on instead.
+        if (!special || !TubeLinesRead(*special)) {
+            LogError("special level cannot be played: ladder level " + std::to_string(NowLevel()) + " starts");
+            if (links.DropSpecialLevel) links.DropSpecialLevel();
+            IsSpecial = false;
+            special.reset();
+        }
+    }
+
+    ResolveAuto3DTheme();
+
+    std::optional<LevelData> row;
+    if (IsSpecial) {
+        row = *special;
     } else {
         row = ChooseLevelRow(isRestart);
     }

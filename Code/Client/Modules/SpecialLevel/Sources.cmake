@@ -1,0 +1,1 @@
+target_sources(tovalen_client PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ModSpecialLevel.cpp)
