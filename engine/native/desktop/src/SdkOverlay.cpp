@@ -385,6 +385,9 @@ bool SdkOverlay::ShowStore(StoreRequest request) {
     Paint(root, kSheetBackdrop, 0, true);
     const float top = 1040;
     Node& sheet = Panel(scene_, "Sheet", root, {0, top, kCanvasW, kCanvasH - top + 60}, 150, "Purchase", 72);
+    // Risen from the bottom edge (60 units past it), whatever the screen's height.
+    sheet.SetAnchors({0.5f, 0}, {0.5f, 0});
+    sheet.SetAnchoredPosition({-kCanvasW / 2, kCanvasH - top});
     Write(Box(scene_, "Name", sheet, {60, 180, 960, 90}), request.name, 60, {1, 1, 1, 1}, FontFamily::Title, true);
     Text& desc = Write(Box(scene_, "Description", sheet, {80, 275, 920, 110}), request.description, 40, kBody);
     desc.SetWrap(true);
