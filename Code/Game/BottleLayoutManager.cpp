@@ -30,7 +30,51 @@ void Place(Engine::Node& node, Engine::Vec2 p) {
     if (auto* tube = node.GetComponent<Tube>()) tube->OriginPos = p;
 }
 
+// The rectangles the tubes take at rest and lifted, from their recorded positions.
+void Extent(const std::vector<Engine::Node*>& children, Engine::Vec2& lo, Engine::Vec2& hi) {
+    lo = {1e9f, 1e9f};
+    hi = {-1e9f, -1e9f};
+    for (const Engine::Node* child : children) {
+        const Engine::Vec2 p = child->AnchoredPosition();
+        const Engine::Vec2 size = child->Size();
+        const Engine::Vec2 pivot = child->Pivot();
+        const auto* tube = child->GetComponent<Tube>();
+        const float lift = (tube ? tube->CupHeight() : size.y) * BottleLayoutManager::kLiftShare;
+        lo.x = std::min(lo.x, p.x - size.x * pivot.x);
+        hi.x = std::max(hi.x, p.x + size.x * (1 - pivot.x));
+        lo.y = std::min(lo.y, p.y - size.y * pivot.y);
+        hi.y = std::max(hi.y, p.y + size.y * (1 - pivot.y) + lift);
+    }
+}
+
 }  // namespace
+
+void BottleLayoutManager::Layout() {
+    const Engine::Node* parent = GetNode().Parent();
+    if (!parent) return;
+    const Engine::Vec2 area = parent->Size();
+    if (area.x != fittedArea_.x || area.y != fittedArea_.y) Fit();
+}
+
+void BottleLayoutManager::Fit() {
+    Engine::Node& node = GetNode();
+    const Engine::Node* parent = node.Parent();
+    const Engine::Vec2 area = parent ? parent->Size() : Engine::Vec2{0, 0};
+    fittedArea_ = area;
+    const Engine::Vec2 size{extentMax.x - extentMin.x, extentMax.y - extentMin.y};
+    if (!(area.x > 0 && area.y > 0 && size.x > 0 && size.y > 0)) return;
+    // One scale for both axes keeps the layout's proportions; tubes never grow
+    // past their drawn size.
+    fitScale = std::min({1.0f, area.x / size.x, area.y / size.y});
+    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    node.SetLocalScale({fitScale, fitScale});
+    const Engine::Vec2 centre{(extentMin.x + extentMax.x) * 0.5f, (extentMin.y + extentMax.y) * 0.5f};
+    // The area's centre, wherever its pivot is.
+    const Engine::Vec2 pivot = parent->Pivot();
+    const Engine::Vec2 mid{(0.5f - pivot.x) * area.x, (0.5f - pivot.y) * area.y};
+    node.SetAnchoredPosition({mid.x - centre.x * fitScale, mid.y - centre.y * fitScale});
+    if (onFit) onFit(node);
+}
 
 void BottleLayoutManager::ApplyLayout(bool isSpecial, int layout, bool isPet) {
     // Tubes of a board just destroyed stay children until the frame ends.
@@ -61,6 +105,8 @@ void BottleLayoutManager::ApplyLayout(bool isSpecial, int layout, bool isPet) {
                 return ha > hb;
             });
             for (int i = 0; i < n; ++i) Place(*order[i], points[i]);
+            Extent(children, extentMin, extentMax);
+            Fit();
             return;
         }
         rowHeight = 665;
@@ -79,6 +125,8 @@ void BottleLayoutManager::ApplyLayout(bool isSpecial, int layout, bool isPet) {
         const float x = (d > 0 ? pos2 : pos1) + spacing * static_cast<float>(i % k);
         Place(*children[i], {x, topY - rowHeight * static_cast<float>(d)});
     }
+    Extent(children, extentMin, extentMax);
+    Fit();
 }
 
 }  // namespace Tovalen::Game

@@ -3,6 +3,10 @@
 // of row starts and spacings, or the positions of a special level's layout.
 // Works on the children of its node (the tubes in build order) and records
 // each tube's resting position.
+//
+// The positions are in board units; the node is then scaled uniformly (never
+// above 1) and centred so the tubes, resting or lifted, fit the rectangle of
+// its parent (the board area). A parent of no size leaves the node as it is.
 
 #include <array>
 #include <functional>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "Tovalen/Engine/Scene/Component.h"
+#include "Tovalen/Engine/Scene/Node.h"
 
 namespace Tovalen::Game {
 
@@ -30,7 +35,22 @@ public:
     // empty: the rows are used.
     std::function<std::vector<std::string>(int layout)> layoutPositions;
 
+    // After each fit: nodes drawn in board units (the pour streams) take the same transform.
+    std::function<void(Engine::Node& fitted)> onFit;
+
     void ApplyLayout(bool isSpecial, int layout, bool isPet = false);
+    // Follows the board area's size: the fit is redone when it changes.
+    void Layout() override;
+
+    // How far a selected tube rises, as a share of its cup's height.
+    static constexpr float kLiftShare = 0.2f;
+    // The tubes' rectangles, resting and lifted, in board units.
+    Engine::Vec2 extentMin{0, 0}, extentMax{0, 0};
+    float fitScale = 1;  // the last fit's scale
+
+private:
+    void Fit();
+    Engine::Vec2 fittedArea_{-1, -1};
 };
 
 }  // namespace Tovalen::Game

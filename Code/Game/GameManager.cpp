@@ -59,6 +59,12 @@ GameManager::GameManager(Node& node, GameManagerDef def)
     tsmContent = node.Find("Content");
     if (!tsmContent) tsmContent = &scene_.CreateNode("Content", &node);
     tsmContent->SetSize({0, 0});
+    // The pour streams are drawn in board units, over the fitted tubes.
+    layoutManager->onFit = [this](Node& fitted) {
+        tsmContent->SetAnchors(fitted.AnchorMin(), fitted.AnchorMax());
+        tsmContent->SetLocalScale(fitted.LocalScale());
+        tsmContent->SetAnchoredPosition(fitted.AnchoredPosition());
+    };
     traAddBottle = node.Find("AddBottle");
     if (Node* progress = node.Find("HintProgress")) imgHintProgress = progress->GetComponent<Engine::Image>();
 
@@ -349,7 +355,7 @@ void GameManager::OnClickTube(Tube& tube) {
         return;
     if (Level() == 1 && guide && tubes.size() >= 2) {
         Tube* other = &tube == tubes[0] ? tubes[1] : tubes[0];
-        guide->Show(other->GetNode().WorldPosition(), GameClient::KitLocal("Click to pour water"), true);
+        guide->Show(other->GetNode().WorldPosition(), GameClient::KitLocal("Tap to pour water"), true);
     }
     GetSelectTube(tube);
     PlaySfx(std::string(Audio::AudioClipPath::Bottle_Tap));
@@ -426,7 +432,7 @@ void GameManager::DoSelect(Tube& tube, bool isSelected) {
     tube.KillMoves();
     if (def_.tweens) {
         const Vec2 pos = tube.GetNode().AnchoredPosition();
-        const float y = tube.OriginPos.y + (isSelected ? tube.CupHeight() * 0.2f : 0.0f);
+        const float y = tube.OriginPos.y + (isSelected ? tube.CupHeight() * BottleLayoutManager::kLiftShare : 0.0f);
         Engine::DoMove(*def_.tweens, scene_, tube.GetNode().Handle(), {pos.x, y}, 0.2);
     }
     tube.PlaySurfaceWobble(isSelected ? 0.65f : 0.5f);
@@ -469,12 +475,26 @@ FluidFlow* GameManager::FlowOf(Engine::NodeHandle handle) const {
     return root->Child(0)->GetComponent<FluidFlow>();
 }
 
+// The tilted source lies on the side it comes from, up to its length beside
+// the target's mouth; by a screen edge it tips over the other way instead.
+void GameManager::PourInsideScreen(const Tube& source, const Tube& target, bool& isRight) const {
+    // The source's length on screen: its height through the board's fit.
+    const Node* parent = source.GetNode().Parent();
+    const Vec2 up = parent ? parent->WorldMatrix().ApplyVector({0, source.Height()}) : Vec2{0, source.Height()};
+    const float length = std::hypot(up.x, up.y);
+    const float mouth = target.GetNode().WorldPosition().x;
+    const float width = scene_.CanvasSize().x;
+    if (isRight && mouth - length < 0 && mouth + length <= width) isRight = false;
+    else if (!isRight && mouth + length > width && mouth - length >= 0) isRight = true;
+}
+
 void GameManager::StartPour(Tube& source, Tube& target) {
     CancelNoAvailableMovesCheck();
     SortBelow(target);
     SortAbove(source);
     const auto s = source.GetFluidTop();
-    const bool isRight = target.GetNode().AnchoredPosition().x > source.GetNode().AnchoredPosition().x;
+    bool isRight = target.GetNode().AnchoredPosition().x > source.GetNode().AnchoredPosition().x;
+    PourInsideScreen(source, target, isRight);
     source.SetPourPivot(isRight, source);
     Node* flowRoot = CreateFlow();
     const Engine::NodeHandle flow = flowRoot ? flowRoot->Handle() : Engine::NodeHandle{};
@@ -555,7 +575,16 @@ void GameManager::StartPourBottom(Tube& source, Tube& target) {
     const float surface = target.GetFluidSurfacePosY(false);
     Reserve(target, b.BottomColorId, b.BottomColorNum);
     const Vec2 tp = target.GetNode().AnchoredPosition();
-    const Vec2 dstPt{tp.x, tp.y + source.Height() * 0.5f + 60 + target.Height() * 0.5f};
+    Vec2 dstPt{tp.x, tp.y + source.Height() * 0.5f + 60 + target.Height() * 0.5f};
+    // Held upright over a top-row tube, the source stays under the screen's
+    // top edge, coming down to the target's rim at most.
+    if (const Node* parent = source.GetNode().Parent()) {
+        const Engine::Affine m = parent->WorldMatrix();
+        if (m.d > 0) {
+            const float top = (scene_.CanvasSize().y - m.ty) / m.d - source.Height() * 0.5f;
+            dstPt.y = std::max(std::min(dstPt.y, top), tp.y + (source.Height() + target.Height()) * 0.5f);
+        }
+    }
     Tube* src = &source;
     Tube* dst = &target;
     auto onStart = [this, src, dst, b, e, surface, flow] {

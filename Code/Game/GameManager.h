@@ -133,6 +133,7 @@ private:
     void GetSelectTube(Tube& tube);
     void DoSelect(Tube& tube, bool isSelected);
     void StartPour(Tube& source, Tube& target);
+    void PourInsideScreen(const Tube& source, const Tube& target, bool& isRight) const;
     void StartPourBottom(Tube& source, Tube& target);
     Engine::Node* CreateFlow();
     class FluidFlow* FlowOf(Engine::NodeHandle handle) const;

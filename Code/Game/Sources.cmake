@@ -4,6 +4,7 @@ target_sources(tovalen_client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FluidFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tube.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BottleLayoutManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardArea.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Eff_BottleComplete.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../UI/Components/Component_Block.cpp

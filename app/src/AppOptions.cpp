@@ -107,6 +107,9 @@ const char* UsageText() {
            "                        a row: ladder[:A-B][/STEP], curtain[:A-B][/STEP],\n"
            "                        curtain/family, special[:A-B][/STEP], special/layout;\n"
            "                        may be given more than once\n"
+           "  --layout-check        every board the game deals, laid out on the gameplay\n"
+           "                        screen's HUD at 9:16, 9:20 and 3:4: fails on a tube that\n"
+           "                        meets a HUD widget, the banner or the screen's edge\n"
            "  --allow-refused       with --autoplay or --sweep: a pour the board refuses is\n"
            "                        made in the level's model instead of failing the run\n"
            "  --draw-every-frame    headless: paint every frame, not only the pictures asked for\n"
@@ -205,6 +208,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.sweeps.push_back(v);
+        } else if (arg == "--layout-check") {
+            o.layoutCheck = true;
         } else if (arg == "--allow-refused") {
             o.allowRefused = true;
         } else if (arg == "--draw-every-frame") {
@@ -273,6 +278,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (result.error.empty() && o.autoplay && o.autoplayPet)
         result.error = "--autoplay and --autoplay-pet are two runs: give one";
+    if (result.error.empty() && o.layoutCheck) {
+        if (o.autoplay || o.autoplayPet || !o.sweeps.empty()) result.error = "--layout-check lays the board out alone: not with --autoplay or --sweep";
+        else if (!o.boardLevel) o.boardLevel = 1;
+    }
     if (result.error.empty() && !o.sweeps.empty()) {
         if (o.autoplay || o.autoplayPet) result.error = "--sweep plays the board alone: not with --autoplay";
         else if (!o.boardLevel) o.boardLevel = 1;  // the sweeps play on the board alone

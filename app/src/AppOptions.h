@@ -36,6 +36,7 @@ struct AppOptions {
     int autoplayFrom = 0;
     std::optional<int> autoplayPet;       // pet levels autoplay plays (AutoplayPet.h)
     std::vector<std::string> sweeps;      // --sweep: table rows played through the board (Sweep.h)
+    bool layoutCheck = false;             // --layout-check: every board on the gameplay screen's HUD (LayoutCheck.h)
     bool allowRefused = false;            // autoplay: a refused pour is made in the model, not a failure                 // the ladder level autoplay starts at (0: where the save is)
     bool drawEveryFrame = false;          // headless: paint every frame as a window run does
     int windowWidth = 540;
@@ -49,7 +50,8 @@ struct AppOptions {
 
     // Fixed-step clock: headless runs and runs with a scripted length.
     bool VirtualClock() const {
-        return headless || seconds || frames || autoplay || autoplayPet || !sweeps.empty() || !scriptFile.empty();
+        return headless || seconds || frames || autoplay || autoplayPet || !sweeps.empty() || layoutCheck ||
+               !scriptFile.empty();
     }
 };
 

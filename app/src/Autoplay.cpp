@@ -69,7 +69,6 @@ void Autoplay::EnsureBoard() {
     Engine::UIManager& ui = Ui();
     Engine::Node& board = runner_.GetScene().CreateNode("Game", &ui.BackdropNode());
     board.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    board.SetAnchoredPosition({0, GameUI::Window_Game::kBoardCentreY});
     board.SetSize({0, 0});
     Game::GameManagerDef def;
     def.assets = &runner_.GetAssets();

@@ -8,6 +8,8 @@
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Table/TableAccess.h"
 #include "Effect/EffectManager.h"
+#include "Client/Modules/Ad/ModAd.h"
+#include "Game/BoardArea.h"
 #include "Game/GameManager.h"
 #include "Tovalen/Engine/Assets/Assets.h"
 #include "Tovalen/Engine/Core/App.h"
@@ -91,14 +93,21 @@ bool BoardRun::Start(const BoardRunDef& def) {
     wallImage.raycastTarget = false;
     if (auto sprite = assets_.LoadSprite("Theme/WallPaper/WallPaper_Bg_1")) wallImage.sprite = *sprite;
 
-    Engine::Node& title = scene_.CreateNode("Level", root_);
-    title.SetAnchors({0.5f, 1}, {0.5f, 1});
-    title.SetAnchoredPosition({0, -190});
-    title.SetSize({800, 110});
-    levelLabel_ = &title.AddComponent<Engine::Text>();
-    levelLabel_->SetFamily(Engine::Render::FontFamily::Title);
-    levelLabel_->SetFontSize(84);
-    levelLabel_->SetBold(true);
+    // The board stands where the gameplay screen puts it, between its HUD
+    // groups, so what the board shows is what a player's screen holds.
+    screen_ = assets_.Instantiate("Windows/Window_Game", scene_, root_);
+    if (Engine::Node* text = screen_ ? screen_->Find("Content/Top/Level/Text") : nullptr)
+        levelLabel_ = text->GetComponent<Engine::Text>();
+    if (!levelLabel_) {
+        Engine::Node& title = scene_.CreateNode("Level", root_);
+        title.SetAnchors({0.5f, 1}, {0.5f, 1});
+        title.SetAnchoredPosition({0, -190});
+        title.SetSize({800, 110});
+        levelLabel_ = &title.AddComponent<Engine::Text>();
+        levelLabel_->SetFamily(Engine::Render::FontFamily::Title);
+        levelLabel_->SetFontSize(84);
+        levelLabel_->SetBold(true);
+    }
 
     Engine::Node& effects = scene_.CreateNode("Effects", root_);
     effects.SetSizeDelta({0, 0});
@@ -124,6 +133,8 @@ bool BoardRun::Start(const BoardRunDef& def) {
         Log::LogError("[Board] the client did not finish starting");
         return false;
     }
+    // The banner a player's gameplay screen carries, over its kept strip.
+    if (client_->Ad) client_->Ad->ShowBanner("Game");
     client_->Level->UnlockedLevel = std::max(1, def.level);
     client_->Level->NowLevel = client_->Level->UnlockedLevel;
     client_->Game->TubeInfos.clear();
@@ -137,10 +148,16 @@ bool BoardRun::Start(const BoardRunDef& def) {
         client_->Game->IsSpecial = true;
     }
 
-    Engine::Node& board = scene_.CreateNode("Game", root_);
-    board.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    board.SetAnchoredPosition({0, -40});
-    board.SetSize({0, 0});
+    Engine::Node* content = screen_ ? screen_->Find("Content") : nullptr;
+    Engine::Node& board = scene_.CreateNode("Game", content ? content : root_);
+    if (content) {
+        board.SetAsFirstSibling();
+        Game::FitBoardArea(*screen_, board, BannerHeight());
+    } else {
+        board.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        board.SetAnchoredPosition({0, -40});
+        board.SetSize({0, 0});
+    }
     Game::GameManagerDef gm;
     gm.assets = &assets_;
     gm.tweens = tweens_.get();
@@ -151,6 +168,10 @@ bool BoardRun::Start(const BoardRunDef& def) {
     effects.SetAsLastSibling();
     StartLevel();
     return manager_ && !manager_->tubes.empty();
+}
+
+float BoardRun::BannerHeight() const {
+    return client_ && client_->Ad ? client_->Ad->BannerAdHeight() : Game::kDefaultBannerHeight;
 }
 
 void BoardRun::StartLevel() {

@@ -52,6 +52,10 @@ public:
     bool Start(const BoardRunDef& def);
     Game::GameManager* Manager() const { return manager_; }
     GameClient::Client* Client() const { return client_.get(); }
+    // The gameplay screen's layout the board stands in (its HUD widgets as
+    // the layout has them, without their window's code); null when it does not load.
+    Engine::Node* Screen() const { return screen_; }
+    float BannerHeight() const;
     int WinsSeen() const { return wins_; }
 
     static std::filesystem::path DefaultTables();
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<GameClient::Client> client_;
     Engine::Node* root_ = nullptr;
     Engine::Text* levelLabel_ = nullptr;
+    Engine::Node* screen_ = nullptr;
     Game::GameManager* manager_ = nullptr;
     int wins_ = 0;
 };

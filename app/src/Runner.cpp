@@ -23,8 +23,11 @@ using Engine::PlatformEventKind;
 
 namespace {
 
-constexpr float kCanvasWidth = 1080;
-constexpr float kCanvasHeight = 1920;
+// The reference canvas every window is laid out on. Phone shapes from 9:21
+// to 3:4 grow it to their own shape (no bars); other windows get bars.
+constexpr Engine::Vec2 kReferenceCanvas{1080, 1920};
+constexpr float kTallestAspect = 9.0f / 21.0f;
+constexpr float kWidestAspect = 3.0f / 4.0f;
 constexpr Engine::Color kBarColor{0.02f, 0.02f, 0.06f, 1};  // the letterbox
 
 }  // namespace
@@ -68,8 +71,8 @@ bool Runner::Start() {
     app_ = std::make_unique<Engine::App>(*platform_, settings);
 
     Engine::SceneDef sceneDef;
-    sceneDef.canvasWidth = kCanvasWidth;
-    sceneDef.canvasHeight = kCanvasHeight;
+    sceneDef.canvasWidth = kReferenceCanvas.x;
+    sceneDef.canvasHeight = kReferenceCanvas.y;
     sceneDef.services = {renderer_.get(), text_.get()};
     scene_ = std::make_unique<Engine::Scene>(sceneDef);
     UpdateMapping();
@@ -158,8 +161,10 @@ void Runner::StartClient() {
 
 void Runner::UpdateMapping() {
     const Engine::WindowSize size = platform_->OutputSize();
-    scene_->Input().SetMapping(Engine::CanvasMapping(kCanvasWidth, kCanvasHeight, static_cast<float>(size.width),
-                                                     static_cast<float>(size.height)));
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    canvas_ = Engine::CanvasMapping::FillCanvas(kReferenceCanvas, w, h, kTallestAspect, kWidestAspect);
+    scene_->SetCanvasSize(canvas_);
+    scene_->Input().SetMapping(Engine::CanvasMapping(canvas_.x, canvas_.y, w, h));
 }
 
 void Runner::OnPause(bool paused) {
@@ -205,7 +210,7 @@ void Runner::Draw() {
         app_->MarkFrameStill();
         return;
     }
-    renderer_->BeginFrame(kCanvasWidth, kCanvasHeight, kBarColor);
+    renderer_->BeginFrame(canvas_.x, canvas_.y, kBarColor);
     renderer_->Submit(list_);
     timing_.last = renderer_->EndFrame();
     timing_.totalSeconds += platform_->MonotonicSeconds() - start;

@@ -124,6 +124,7 @@ private:
     bool forcePresent_ = true;   // the window lost its picture, or changed size
     Engine::Render::DrawList shown_;  // the list of the picture on screen
     Engine::WindowSize shownSize_;
+    Engine::Vec2 canvas_{1080, 1920};  // the canvas for the window's shape
 };
 
 }  // namespace Tovalen::App

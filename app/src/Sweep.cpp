@@ -49,13 +49,7 @@ double PeakMemoryMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// One row to deal: how it is set up on the game module, and what it is called.
-struct SweepRow {
-    SweepPlan::Kind kind = SweepPlan::Kind::Ladder;
-    int number = 0;     // its place in the sweep's list (1-based)
-    std::string label;  // "row 12, Veil_C6" and the like
-    std::function<void(GameClient::Client&)> deal;
-};
+}  // namespace
 
 // A ladder level from its own table row: no curtain swapped in.
 std::vector<SweepRow> LadderRows(const SweepPlan& plan) {
@@ -122,6 +116,8 @@ std::vector<SweepRow> SpecialRows(const SweepPlan& plan, GameClient::TableAccess
     }
     return rows;
 }
+
+namespace {
 
 struct RowResult {
     bool won = false;

@@ -13,9 +13,17 @@
 //   special[:FIRST-LAST][/STEP]   special rows: the three-cup table, then the four-cup one
 //   special/layout                the first row of each cup layout
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace Tovalen::GameClient {
+class Client;
+class ModGame;
+class TableAccess;
+}  // namespace Tovalen::GameClient
 
 namespace Tovalen::App {
 
@@ -29,6 +37,19 @@ struct SweepPlan {
     int step = 1;
     bool eachGroup = false;  // curtain/family, special/layout
 };
+
+// One row to deal: how it is set up on the game module, and what it is called.
+struct SweepRow {
+    SweepPlan::Kind kind = SweepPlan::Kind::Ladder;
+    int number = 0;     // its place in the sweep's list (1-based)
+    std::string label;  // "row 12, Veil_C6" and the like
+    std::function<void(GameClient::Client&)> deal;
+};
+
+// The rows of a plan, each dealt as the game deals it (the layout check deals them too).
+std::vector<SweepRow> LadderRows(const SweepPlan& plan);
+std::vector<SweepRow> CurtainRows(const SweepPlan& plan, const GameClient::ModGame& game);
+std::vector<SweepRow> SpecialRows(const SweepPlan& plan, GameClient::TableAccess& tables);
 
 // The rows a --sweep text asks for, or nullopt with the reason in `error`.
 std::optional<SweepPlan> ParseSweep(std::string_view text, std::string& error);

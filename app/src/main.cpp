@@ -9,6 +9,7 @@
 #include "Autoplay.h"
 #include "AutoplayPet.h"
 #include "Runner.h"
+#include "LayoutCheck.h"
 #include "Sweep.h"
 
 int main(int argc, char** argv) {
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     if (parsed.options.autoplay) return RunAutoplay(runner);
     if (parsed.options.autoplayPet) return RunAutoplayPet(runner);
     if (!parsed.options.sweeps.empty()) return RunSweeps(runner);
+    if (parsed.options.layoutCheck) return RunLayoutCheck(runner);
     return runner.RunToEnd();
 }

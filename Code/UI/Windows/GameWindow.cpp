@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "Client/Client.h"
+#include "Client/Modules/Localization/ModLocalization.h"
 #include "Tovalen/Engine/Scene/Node.h"
 #include "Tovalen/Engine/Scene/Text.h"
 #include "Tovalen/Engine/UI/UIExtensions.h"
@@ -32,9 +34,17 @@ bool Alive(const OpenPopup& p) {
     return Engine::UIManager::Current() == p.ui && p.ui->Serial() == p.serial && p.ui->IsOpen(p.id);
 }
 
+// An authored text with a row of its own in the table: a fixed label
+// (a button's word, a badge) that is translated wherever it sits.
+bool IsTableKey(const std::string& text) {
+    const auto* loc = GameClient::Client::Inst ? GameClient::Client::Inst->Localization : nullptr;
+    return loc && !text.empty() && loc->LocalizationDatas.contains(text);
+}
+
 void Localize(Engine::Node& node) {
     const std::string& name = node.Name();
-    if ((name == "Title" || name.starts_with("Label")) && node.GetComponent<Engine::Text>() &&
+    const auto* text = node.GetComponent<Engine::Text>();
+    if (text && (name == "Title" || name.starts_with("Label") || IsTableKey(text->GetText())) &&
         !node.GetComponent<UITextToLocal>())
         node.AddComponent<UITextToLocal>();
     for (Engine::Node* child : node.Children()) Localize(*child);

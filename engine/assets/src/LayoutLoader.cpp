@@ -273,6 +273,8 @@ void ReadImage(Node& node, Fields& f) {
     if (f.Bool("nativeSize", false)) c.SetNativeSize();
 }
 
+constexpr float kDefaultFitFloor = 0.7f;
+
 void ReadText(Node& node, Fields& f) {
     Text& c = node.AddComponent<Text>();
     c.SetText(f.String("text", ""));
@@ -284,6 +286,9 @@ void ReadText(Node& node, Fields& f) {
     c.hAlign = f.Enum("hAlign", kHAlign, c.hAlign);
     c.vAlign = f.Enum("vAlign", kVAlign, c.vAlign);
     c.raycastTarget = f.Bool("raycastTarget", c.raycastTarget);
+    // Layout labels shrink to fit by default, to 70 % of their size: a
+    // translation longer than the English still fits its box. 0 fixes the size.
+    c.minFontSize = std::max(0.0f, f.Float("minFontSize", std::round(c.FontSize() * kDefaultFitFloor)));
 }
 
 void ReadButton(Node& node, Fields& f) {

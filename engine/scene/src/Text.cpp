@@ -33,6 +33,15 @@ std::string StripRichText(std::string_view text) {
     return out;
 }
 
+float FitFontSize(const std::function<Vec2(float size)>& measure, Vec2 box, float size, float floor) {
+    if (!(floor > 0) || floor >= size) return size;
+    // Steps of a tenth keep the look close to the authored size; the floor ends it.
+    for (float s = size;; s = std::max(floor, std::floor(s * 0.9f))) {
+        const Vec2 r = measure(s);
+        if ((r.x <= box.x + 0.5f && r.y <= box.y + 0.5f) || s <= floor) return s;
+    }
+}
+
 Text::~Text() { Release(); }
 
 void Text::SetText(std::string text) {
@@ -62,9 +71,10 @@ void Text::Release() {
     rendered_ = {0, 0};
 }
 
-void Text::Acquire(Scene& scene, float wrapWidth) {
+void Text::Acquire(Scene& scene, float wrapWidth, Vec2 box) {
     Release();
     dirty_ = false;
+    fitBox_ = box;
     // Wrapped lines follow the text's own alignment inside the image.
     const Render::LineAlign lines = hAlign == HAlign::Left    ? Render::LineAlign::Left
                                     : hAlign == HAlign::Right ? Render::LineAlign::Right
@@ -73,6 +83,19 @@ void Text::Acquire(Scene& scene, float wrapWidth) {
             wrapWidth > 0 ? lines : Render::LineAlign::Left};
     const SceneServices& s = scene.Services();
     if (key_.text.empty() || !s.text || !s.renderer) return;
+    if (minFontSize > 0 && box.x > 0 && box.y > 0) {
+        // Measured through the cache: the size kept is then ready to draw.
+        const TextKey base = key_;
+        key_.size = FitFontSize(
+            [&](float size) {
+                TextKey k = base;
+                k.size = size;
+                const Vec2 r = scene.Texts().Acquire(k, *s.text, *s.renderer).size;
+                scene.Texts().Release(k);
+                return r;
+            },
+            box, fontSize_, minFontSize);
+    }
     const TextCache::Entry& e = scene.Texts().Acquire(key_, *s.text, *s.renderer);
     held_ = true;
     texture_ = e.texture;
@@ -87,14 +110,18 @@ float WrapWidth(bool wrap, float width) {
 }  // namespace
 
 Vec2 Text::PreferredSize() {
-    const float wrapWidth = WrapWidth(wrap_, GetNode().Size().x);
-    if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(GetNode().GetScene(), wrapWidth);
+    const Vec2 box = GetNode().Size();
+    const float wrapWidth = WrapWidth(wrap_, box.x);
+    const bool refit = minFontSize > 0 && (box.x != fitBox_.x || box.y != fitBox_.y);
+    if (dirty_ || refit || wrapWidth != key_.wrapWidth) Acquire(GetNode().GetScene(), wrapWidth, box);
     return rendered_;
 }
 
 void Text::Draw(DrawContext& ctx) {
     const float wrapWidth = WrapWidth(wrap_, ctx.rect.w);
-    if (dirty_ || wrapWidth != key_.wrapWidth) Acquire(ctx.scene, wrapWidth);
+    const Vec2 box{ctx.rect.w, ctx.rect.h};
+    const bool refit = minFontSize > 0 && (box.x != fitBox_.x || box.y != fitBox_.y);
+    if (dirty_ || refit || wrapWidth != key_.wrapWidth) Acquire(ctx.scene, wrapWidth, box);
     if (!texture_) return;
     const Color c = MulAlpha(color, ctx.alpha);
     if (c.a <= 0) return;

@@ -154,6 +154,26 @@ TEST_F(GameManagerTest, FaucetPoursTheBottomRunAndAWrongTargetKeepsItArmed) {
     EXPECT_EQ(T(2).Fluid->infos.size(), 2u);
 }
 
+TEST_F(GameManagerTest, AFaucetPourOverTheTopRowStaysUnderTheScreensTop) {
+    Build({Tube({0, 1, 2, 2}), Tube({0, 0, 0, 1}), Tube({0, 0, 0, 0})});
+    // The target's rim a little under the top edge: the usual hover (60 over
+    // the rim) would take the source past it.
+    Engine::Vec2 c[4];
+    T(2).GetNode().WorldCorners(c);
+    const Engine::Vec2 at = gmNode->AnchoredPosition();
+    const float rim = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    gmNode->SetAnchoredPosition({at.x, at.y + (1920 - T(0).Height() - 20) - rim});
+    items[3004] = 1;
+    gm->UseFaucet(true);
+    Tap(0);
+    Tap(2);
+    Seconds(0.45);  // the move over the target is done
+    T(0).GetNode().WorldCorners(c);
+    EXPECT_LE(std::max({c[0].y, c[1].y, c[2].y, c[3].y}), 1920.5f);
+    Settle();
+    EXPECT_EQ(Ids(2), (V{0, 0, 2, 2}));
+}
+
 TEST_F(GameManagerTest, HintShowsHiddenLayersForTenSecondsAndLetsARunMoveWhole) {
     TubeInfo hidden = Tube({1, 1, 1, 2}, true);  // hides all but its top layer
     Build({hidden, Tube({0, 0, 0, 0}), Tube({0, 0, 2, 2}), Tube({3, 2, 3, 2}, true)});
@@ -290,6 +310,51 @@ INSTANTIATE_TEST_SUITE_P(Board, LayoutTest,
                                            LayoutCase{8, {{-285, 282.5f}, {-95, 282.5f}, {95, 282.5f},
                                                           {285, 282.5f}, {-285, -282.5f}}}));
 
+// Tubes 130x404 in a board area: the rows keep their table positions in
+// board units, and one scale (never above 1) fits them, lifted, into the area.
+TEST(LayoutFit, OneScaleFitsTheRowsIntoTheAreaAndFollowsIt) {
+    Engine::Scene scene;
+    Engine::Node& area = scene.CreateNode("Area");
+    area.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    area.SetSize({1000, 700});
+    Engine::Node& main = scene.CreateNode("Main", &area);
+    auto& layout = main.AddComponent<Game::BottleLayoutManager>();
+    for (int i = 0; i < 16; ++i) scene.CreateNode(std::to_string(i), &main).SetSize({130, 404});
+    layout.ApplyLayout(false, 0);
+    // Two rows of 8: 565 + 404 + a lift of 80.8 tall, 1075 wide.
+    const float tall = 565 + 404 + 404 * Game::BottleLayoutManager::kLiftShare;
+    EXPECT_NEAR(layout.fitScale, 700 / tall, 1e-4);
+    EXPECT_FLOAT_EQ(main.LocalScale().x, main.LocalScale().y);
+    EXPECT_FLOAT_EQ(main.Child(1)->AnchoredPosition().x - main.Child(0)->AnchoredPosition().x, 135) << "board units";
+    auto bounds = [&] {
+        Engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Engine::Node* t : main.Children()) {
+            Engine::Vec2 c[4];
+            t->WorldCorners(c);
+            for (const Engine::Vec2& p : c) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    scene.ApplyLayout();
+    auto [lo, hi] = bounds();
+    const float lift = 404 * Game::BottleLayoutManager::kLiftShare * layout.fitScale;
+    const Engine::Vec2 centre{540, 960};  // the area's centre on the default canvas
+    EXPECT_NEAR(lo.y, centre.y - 350, 0.5f);
+    EXPECT_NEAR(hi.y + lift, centre.y + 350, 0.5f) << "the lifted top row touches the area's top";
+    EXPECT_NEAR((lo.x + hi.x) / 2, centre.x, 0.5f);
+
+    // A wider, taller area (another window shape): the fit follows at the next
+    // layout, to the drawn size at most.
+    area.SetSize({1400, 2000});
+    scene.ApplyLayout();
+    EXPECT_FLOAT_EQ(layout.fitScale, 1);
+    std::tie(lo, hi) = bounds();
+    EXPECT_NEAR(hi.x - lo.x, 1075, 0.5f);
+}
+
 TEST_F(GameManagerTest, TheAddedTubeShowsOnlyItsOpenSlots) {
     TubeInfo added = Tube({0, 0, 0, 0});
     added.IsAdd = true;
@@ -318,6 +383,20 @@ TEST_F(GameManagerTest, APourToTheRightTiltsClockwise) {
     EXPECT_TRUE(T(0).IsPouring());
 }
 
+TEST_F(GameManagerTest, APourByTheScreensEdgeTipsOverTowardsTheMiddle) {
+    Build({Tube({0, 0, 1, 1}), Tube({0, 0, 0, 0}), Tube({0, 0, 2, 2})});
+    // The target 40 units from the left edge: a tube lying to its left
+    // would leave the screen, so the source tips over to the right.
+    const Engine::Vec2 at = gmNode->AnchoredPosition();
+    gmNode->SetAnchoredPosition({at.x + 40 - T(1).GetNode().WorldPosition().x, at.y});
+    ASSERT_GT(T(0).Height(), 40);
+    Tap(0);
+    Tap(1);
+    Seconds(0.3);
+    EXPECT_GT(T(0).GetNode().Rotation(), 1);
+    EXPECT_TRUE(T(0).IsPouring());
+}
+
 }  // namespace
 }  // namespace Tovalen::Testing
 
@@ -330,7 +409,7 @@ TEST_F(GameManagerTest, TheFirstLevelsTeachWithTheHandAndTheMarkers) {
     EXPECT_TRUE(gm->guide->IsShown());
     EXPECT_EQ(gm->guide->CurrentText(), "");
     Tap(1);
-    EXPECT_EQ(gm->guide->CurrentText(), "Click to pour water");
+    EXPECT_EQ(gm->guide->CurrentText(), "Tap to pour water");
     Tap(0);
     EXPECT_FALSE(gm->guide->IsShown()) << "the pour started";
 }

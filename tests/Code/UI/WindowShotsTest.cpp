@@ -74,7 +74,7 @@ TEST_F(WindowShotsTest, EveryWindowShowsItsTitleOverItsPanel) {
             runner->Screenshot((std::filesystem::path(dir) / (std::string(e.path.substr(8)) + ".png")).string());
         }
         if (e.id == WindowEnum::Game) {
-            EXPECT_GT(Bright(frame, 340, 330, 740, 480, 200), 100);  // "LEVEL 1" above the board
+            EXPECT_GT(Bright(frame, 340, 80, 740, 190, 200), 100);  // "LEVEL 1" in the top bar
         } else if (start) {
             EXPECT_GT(Bright(frame, 100, 500, 980, 800, 200), 500);  // the game's name
         } else {

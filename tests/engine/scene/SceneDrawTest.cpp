@@ -271,6 +271,43 @@ TEST(SceneDraw, TextIsRasterisedOncePerChangeAndAligned) {
     EXPECT_TRUE(renderer.live.empty());
 }
 
+// The fake draws 0.5 x size per byte, size tall: "Hello" is 2.5 x size wide.
+TEST(SceneDraw, ALabelShrinksToItsBoxDownToItsFloor) {
+    Testing::FakeRenderer renderer;
+    Testing::FakeText text;
+    Scene scene({1080, 1920, {&renderer, &text}});
+    Node& n = scene.CreateNode("Label");
+    n.SetSizeDelta({100, 60});
+    Text& t = n.AddComponent<Text>();
+    t.SetFontSize(50);  // 125 wide: too wide
+    t.SetText("Hello");
+    DrawList list;
+    scene.BuildDrawList(list);
+    EXPECT_FLOAT_EQ(t.RenderedSize().x, 125) << "no floor: the size is fixed";
+
+    t.minFontSize = 30;
+    t.SetText("Hallo");
+    list.Clear();
+    scene.BuildDrawList(list);
+    EXPECT_LE(t.RenderedSize().x, 100);
+    EXPECT_GE(t.RenderedSize().x, 100 * 0.9f - 2.5f) << "the largest step that fits";
+    t.SetText("Hello there");  // 5.5 x size: no size from 30 fits 100
+    list.Clear();
+    scene.BuildDrawList(list);
+    EXPECT_FLOAT_EQ(t.RenderedSize().y, 30) << "stops at the floor";
+    n.SetSizeDelta({1000, 60});  // a wider box: the size comes back
+    list.Clear();
+    scene.BuildDrawList(list);
+    EXPECT_FLOAT_EQ(t.RenderedSize().y, 50);
+
+    // The search alone: a box that fits the size, or no floor, keeps it.
+    auto measure = [](float size) { return Vec2{size * 2, size}; };
+    EXPECT_FLOAT_EQ(FitFontSize(measure, {100, 100}, 40, 20), 40);
+    EXPECT_FLOAT_EQ(FitFontSize(measure, {10, 100}, 40, 0), 40);
+    EXPECT_LE(FitFontSize(measure, {60, 100}, 40, 20) * 2, 60);
+    EXPECT_FLOAT_EQ(FitFontSize(measure, {100, 10}, 40, 20), 20);  // too tall even at the floor
+}
+
 TEST(SceneDraw, LabelsWithTheSameTextAndStyleShareOneTexture) {
     Testing::FakeRenderer renderer;
     Testing::FakeText text;

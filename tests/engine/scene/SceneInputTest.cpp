@@ -51,6 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{"LetterboxBar", 1080, 2320, {500, 100}, {500, -100}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The canvas a window's shape gets: the reference grown on one side to the
+// window's shape within the phone range, the nearest shape outside it.
+TEST(FillCanvas, GrowsTheLongSideWithinTheRange) {
+    struct Case {
+        float w, h;
+        Vec2 canvas;
+    };
+    const Vec2 ref{1080, 1920};
+    for (const Case& c : {Case{540, 960, {1080, 1920}}, Case{720, 1600, {1080, 2400}},
+                          Case{1080, 2520, {1080, 2520}}, Case{1536, 2048, {1440, 1920}},
+                          Case{540, 1500, {1080, 2520}},   // taller than 9:21: 9:21, then bars
+                          Case{1600, 900, {1440, 1920}},   // landscape: 3:4, then bars
+                          Case{0, 960, {1080, 1920}}}) {
+        const Vec2 got = CanvasMapping::FillCanvas(ref, c.w, c.h, 9.0f / 21.0f, 3.0f / 4.0f);
+        EXPECT_NEAR(got.x, c.canvas.x, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(got.y, c.canvas.y, 0.5f) << c.w << "x" << c.h;
+    }
+    // In the range the mapping then has no bars.
+    const Vec2 canvas = CanvasMapping::FillCanvas(ref, 720, 1600, 9.0f / 21.0f, 3.0f / 4.0f);
+    const CanvasMapping m(canvas.x, canvas.y, 720, 1600);
+    EXPECT_NEAR(m.Offset().x, 0, 1e-3);
+    EXPECT_NEAR(m.Offset().y, 0, 1e-3);
+}
+
 // A scene with a button at a known canvas spot.
 struct ButtonScene {
     Scene scene;

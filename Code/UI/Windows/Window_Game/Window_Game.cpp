@@ -9,6 +9,7 @@
 #include "Client/Modules/Game/GameLinks.h"
 #include "Client/Modules/Item/ItemEnum.h"
 #include "Effect/EffectManager.h"
+#include "Game/BoardArea.h"
 #include "Game/GameManager.h"
 #include "Tovalen/Engine/Scene/OpacityGroup.h"
 #include "Tovalen/Engine/Scene/Scene.h"
@@ -99,11 +100,8 @@ void Window_Game::HostBoard() {
     if (!content || !Client::Inst) return;
     Engine::Node& node = GetScene().CreateNode("Board", content);
     node.SetAsFirstSibling();
-    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    // Centred in the room between the top bar's move count and the prop
-    // buttons: two rows of tubes (565 apart, 404 tall) just fit there.
-    node.SetAnchoredPosition({0, kBoardCentreY});
-    node.SetSize({0, 0});
+    // Between the HUD groups, over the banner's strip; the tubes fit into it.
+    Game::FitBoardArea(content->Parent() ? *content->Parent() : *content, node, BannerHeight());
     Game::GameManagerDef def;
     def.assets = &Manager().GetAssets();
     def.tweens = &Manager().Tweens();
@@ -124,6 +122,10 @@ void Window_Game::HostBoard() {
     }
     node.AddComponent<Game::GameManager>(std::move(def));
     board_ = node.Handle();
+}
+
+float Window_Game::BannerHeight() {
+    return Client::Inst && Client::Inst->Ad ? Client::Inst->Ad->BannerAdHeight() : Game::kDefaultBannerHeight;
 }
 
 void Window_Game::Subscribe(bool on) {

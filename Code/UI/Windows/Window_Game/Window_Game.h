@@ -39,8 +39,8 @@ struct Msg_Window_Game : Engine::UIMessage {
 
 class Window_Game final : public GameWindow<Props_Window_Game> {
 public:
-    // The board's centre below the canvas centre (canvas units, y up).
-    static constexpr float kBoardCentreY = -170;
+    // The banner's strip the bottom HUD keeps free, from the advert module.
+    static float BannerHeight();
     using GameWindow::GameWindow;
     ~Window_Game() override;
 

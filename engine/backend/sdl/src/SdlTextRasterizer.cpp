@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "SdlPtr.h"
+#include "Tovalen/Engine/Backend/Sdl/LineBreak.h"
 #include "Tovalen/Plugin/Util/Log.h"
 
 namespace Tovalen::Engine::Backend::Sdl {
@@ -111,7 +112,15 @@ std::optional<Image> SdlTextRasterizer::Rasterize(std::string_view utf8, const R
                                   : style.lineAlign == Render::LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                 : TTF_WRAPPED_ALIGN_LEFT);
 
-    const std::string text(utf8);  // SDL_ttf wants a terminated string
+    // SDL_ttf wants a terminated string; Thai gets its line breaks between words here.
+    const std::string text = script == TextScript::Thai && style.wrapWidth > 0
+                                 ? WrapAtBreaks(utf8, style.wrapWidth,
+                                                [font](std::string_view line) {
+                                                    const std::string s(line);
+                                                    int w = 0, h = 0;
+                                                    return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+                                                })
+                                 : std::string(utf8);
     const SDL_Color white{255, 255, 255, 255};
     SdlPtr<SDL_Surface> surface(
         style.wrapWidth > 0

@@ -56,7 +56,7 @@ std::string ValueText(const Json::JToken& value) {
 }
 
 // "left|top|width|height" as fractions of the screen -> canvas units.
-std::optional<Rect> CornerRect(std::string_view info) {
+std::optional<Rect> CornerRect(std::string_view info, Vec2 c) {
     float v[4];
     std::size_t start = 0;
     for (int i = 0; i < 4; ++i) {
@@ -69,7 +69,6 @@ std::optional<Rect> CornerRect(std::string_view info) {
         start = end + 1;
     }
     if (v[2] <= 0 || v[3] <= 0 || v[0] < -1 || v[1] < -1 || v[0] + v[2] > 2 || v[1] + v[3] > 2) return std::nullopt;
-    const Vec2 c = kOverlayCanvas;
     return Rect{v[0] * c.x, v[1] * c.y, v[2] * c.x, v[3] * c.y};
 }
 
@@ -478,7 +477,7 @@ Result DesktopSdk::ShowPanel(Args a, PanelKind kind) {
     const int32_t start = I(a, 2), finish = I(a, 3), click = I(a, 4);
     const int k = static_cast<int>(kind);
     const Json::JObjectPtr payload = Obj({{"Status", V(true)}, {"Type", V(kPanelNames[k])}, {"Placement", V(placement)}});
-    const std::optional<Rect> rect = CornerRect(S(a, 1));
+    const std::optional<Rect> rect = CornerRect(S(a, 1), overlay_->CanvasSize());
     if (!rect || adsRemoved_) {
         if (!rect) Util::LogError("[DesktopSdk] show" + std::string(kPanelNames[k]) + "Ads: bad rectangle '" + S(a, 1) + "'");
         Answer(start, "", behaviour_.callDelay);

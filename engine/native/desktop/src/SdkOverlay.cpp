@@ -37,12 +37,17 @@ constexpr double kPopSeconds = 0.22;
 
 Color Darker(Color c, float f = 0.68f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// A node placed by a rectangle in its parent (units, y down from the parent's top-left).
+// A node placed by a rectangle in its parent (units, y down from the top-left
+// of the parent's frame). The frame is the parent, at most the reference
+// canvas, centred in it: on a wider or taller screen the overlays keep their
+// layout in the middle while their backdrops fill the screen.
 Node& Box(Scene& scene, const char* name, Node& parent, Rect r) {
+    const Vec2 size = parent.Size();
+    const Vec2 frame{std::min(size.x, kOverlayCanvas.x), std::min(size.y, kOverlayCanvas.y)};
     Node& node = scene.CreateNode(name, &parent);
-    node.SetAnchors({0, 1}, {0, 1});
+    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     node.SetPivot({0, 1});
-    node.SetAnchoredPosition({r.x, -r.y});
+    node.SetAnchoredPosition({r.x - frame.x / 2, frame.y / 2 - r.y});
     node.SetSizeDelta({r.w, r.h});
     return node;
 }
@@ -284,9 +289,18 @@ void SdkOverlay::CloseAd() {
 
 void SdkOverlay::ShowBanner(float height, std::function<void()> onClick) {
     HideBanner();
-    Node& banner = Box(scene_, "Banner", Root(), {0, kCanvasH - height, kCanvasW, height});
+    // Along the bottom edge, the screen's full width, whatever the canvas's shape.
+    Node& banner = scene_.CreateNode("Banner", &Root());
+    banner.SetAnchors({0, 0}, {1, 0});
+    banner.SetPivot({0.5f, 0});
+    banner.SetAnchoredPosition({0, 0});
+    banner.SetSizeDelta({0, height});
     Paint(banner, {0.11f, 0.08f, 0.24f, 0.97f}, 0, true);
-    Paint(Box(scene_, "Edge", banner, {0, 0, kCanvasW, 4}), kPanelBand);
+    Node& edge = Box(scene_, "Edge", banner, {0, 0, kCanvasW, 4});
+    edge.SetAnchors({0, 1}, {1, 1});
+    edge.SetSizeDelta({0, 4});
+    edge.SetAnchoredPosition({0, 0});
+    Paint(edge, kPanelBand);
     const float mid = height / 2;
     Node& badge = Box(scene_, "Badge", banner, {24, mid - 30, 84, 60});
     Paint(badge, kYellow, 16);
@@ -317,6 +331,9 @@ void SdkOverlay::ShowPanel(PanelKind kind, Rect rect, std::function<void()> onCl
     HidePanel(kind);
     static constexpr const char* kNames[] = {"Native", "Float", "Box"};
     Node& panel = Box(scene_, kNames[static_cast<int>(kind)], Root(), rect);
+    // Where the game asked for it on its screen, whatever the canvas's shape.
+    panel.SetAnchors({0, 1}, {0, 1});
+    panel.SetAnchoredPosition({rect.x, -rect.y});
     const float radius = std::min(40.0f, std::min(rect.w, rect.h) / 4);
     Paint(panel, kPanel, radius, true);
     // Roomy panels: tubes on the left, title, line and a Play button on the
@@ -368,6 +385,9 @@ bool SdkOverlay::ShowStore(StoreRequest request) {
     Paint(root, kSheetBackdrop, 0, true);
     const float top = 1040;
     Node& sheet = Panel(scene_, "Sheet", root, {0, top, kCanvasW, kCanvasH - top + 60}, 150, "Purchase", 72);
+    // Risen from the bottom edge (60 units past it), whatever the screen's height.
+    sheet.SetAnchors({0.5f, 0}, {0.5f, 0});
+    sheet.SetAnchoredPosition({-kCanvasW / 2, kCanvasH - top});
     Write(Box(scene_, "Name", sheet, {60, 180, 960, 90}), request.name, 60, {1, 1, 1, 1}, FontFamily::Title, true);
     Text& desc = Write(Box(scene_, "Description", sheet, {80, 275, 920, 110}), request.description, 40, kBody);
     desc.SetWrap(true);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "SdlTestSupport.h"
+#include "Tovalen/Engine/Backend/Sdl/LineBreak.h"
 
 namespace Tovalen::Engine::Backend::Sdl::Test {
 namespace {
@@ -105,6 +106,48 @@ TEST(SdlTextRasterizerTest, WrapMakesLinesAndAMissingFontFallsBackOnce) {
     none.body = {"/nonexistent/Body.ttf"};
     SdlTextRasterizer broken(none);
     EXPECT_FALSE(broken.Rasterize("x", TextStyle{}));
+}
+
+// "เทรวมกันได้เฉพาะของเหลวสีเดียวกันเท่านั้น": pour / together / can / only / liquid / colour / same / only.
+constexpr std::string_view kThaiTip = "\u0e40\u0e17\u0e23\u0e27\u0e21\u0e01\u0e31\u0e19\u0e44\u0e14\u0e49\u0e40\u0e09\u0e1e\u0e32\u0e30\u0e02\u0e2d\u0e07\u0e40\u0e2b\u0e25\u0e27\u0e2a\u0e35\u0e40\u0e14\u0e35\u0e22\u0e27\u0e01\u0e31\u0e19\u0e40\u0e17\u0e48\u0e32\u0e19\u0e31\u0e49\u0e19";
+
+TEST(LineBreakTest, ThaiBreaksBetweenWordsAndSpacesStayBreaks) {
+    const std::string thai(kThaiTip);
+    const std::vector<size_t> breaks = BreakOpportunities(thai);
+    // "เท|รวม|กัน|ได้|..." — "เท" (pour) is a word; no break splits a letter from its tone mark.
+    ASSERT_GE(breaks.size(), 5u);
+    EXPECT_EQ(breaks.front(), std::string_view("\u0e40\u0e17").size());
+    for (size_t b : breaks) {
+        const auto lead = static_cast<unsigned char>(thai[b]);
+        EXPECT_EQ(lead, 0xE0) << b;  // every break starts a whole letter
+        const std::string next = thai.substr(b, 3);
+        EXPECT_NE(next, "\u0e49") << "a break before a tone mark at " << b;
+        EXPECT_NE(next, "\u0e31") << "a break before a vowel mark at " << b;
+    }
+    EXPECT_EQ(BreakOpportunities("one two  three"), (std::vector<size_t>{4, 8, 9}));
+
+    // Three letters a unit wide: lines of at most 9 units, at word ends only.
+    auto units = [](std::string_view s) { return static_cast<int>(s.size()); };
+    EXPECT_EQ(WrapAtBreaks("one two three four", 9, units), "one two\nthree\nfour");
+    EXPECT_EQ(WrapAtBreaks("a\nb c", 1, units), "a\nb\nc");
+    EXPECT_EQ(WrapAtBreaks("enormously big", 4, units), "enormously\nbig");  // a long word keeps its line
+    const std::string wrapped = WrapAtBreaks(thai, 30, units);  // ten Thai letters a line
+    size_t lines = 1, at = 0, start = 0;
+    for (; (at = wrapped.find('\n', start)) != std::string::npos; start = at + 1) {
+        ++lines;
+        const std::vector<size_t> all = BreakOpportunities(thai);
+        EXPECT_TRUE(std::find(all.begin(), all.end(), at - (lines - 2)) != all.end()) << "line break inside a word";
+    }
+    EXPECT_GE(lines, 3u);
+}
+
+TEST(SdlTextRasterizerTest, WrappedThaiStaysInsideItsWidth) {
+    SdlTextRasterizer text;
+    const auto wrapped = text.Rasterize(kThaiTip, TextStyle{Render::FontFamily::Body, 40, false, 300});
+    const auto line = text.Rasterize(kThaiTip, TextStyle{Render::FontFamily::Body, 40});
+    ASSERT_TRUE(wrapped && line);
+    EXPECT_LE(wrapped->width, 300);
+    EXPECT_GE(wrapped->height, line->height * 2);
 }
 
 constexpr std::string_view kSvg =

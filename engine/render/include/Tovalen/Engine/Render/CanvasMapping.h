@@ -12,6 +12,18 @@ namespace Tovalen::Engine::Render {
 
 class CanvasMapping {
 public:
+    // The canvas a window of this shape shows: the reference canvas with its
+    // long side grown (or its short side, on a squatter window) until it has
+    // the window's shape, so the picture fills the screen with no bars. Only
+    // shapes whose width / height lies in [minAspect, maxAspect] are matched;
+    // a window outside that range gets the nearest one, and bars.
+    static Vec2 FillCanvas(Vec2 reference, float windowWidth, float windowHeight, float minAspect, float maxAspect) {
+        if (!(reference.x > 0 && reference.y > 0 && windowWidth > 0 && windowHeight > 0)) return reference;
+        const float aspect = std::clamp(windowWidth / windowHeight, minAspect, maxAspect);
+        if (aspect < reference.x / reference.y) return {reference.x, reference.x / aspect};
+        return {reference.y * aspect, reference.y};
+    }
+
     CanvasMapping() = default;
     CanvasMapping(float canvasWidth, float canvasHeight, float windowWidth, float windowHeight) {
         Resize(canvasWidth, canvasHeight, windowWidth, windowHeight);

@@ -45,6 +45,9 @@ public:
 
     Node& Root() const { return *root_; }
     Vec2 CanvasSize() const { return canvas_; }
+    // A window of a new shape: the root grows with the canvas and anchored
+    // nodes follow its edges at the next layout.
+    void SetCanvasSize(Vec2 size) { canvas_ = size; }
     const SceneServices& Services() const { return services_; }
     void SetServices(const SceneServices& services) { services_ = services; }
 

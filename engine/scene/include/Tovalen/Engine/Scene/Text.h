@@ -5,6 +5,7 @@
 // the text or its style changes. Without a rasteriser or a renderer it draws
 // nothing.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ enum class VAlign : uint8_t { Top, Middle, Bottom };
 // </i>, <size=...>, </size>): the rasteriser draws one colour per label, so
 // tagged runs show in the label's colour rather than as literal tags.
 std::string StripRichText(std::string_view text);
+
+// The largest font size from `size` down to `floor` whose text (measured by
+// `measure`, in canvas units) fits `box`; `floor` when none does. A floor at
+// or above the size gives the size: the text never shrinks.
+float FitFontSize(const std::function<Vec2(float size)>& measure, Vec2 box, float size, float floor);
 
 class Text : public Component {
 public:
@@ -42,6 +48,9 @@ public:
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
     bool raycastTarget = false;
+    // Above 0: a text too big for its rectangle steps down in size, to no
+    // less than this, so a long translation fits the box its English fits.
+    float minFontSize = 0;
 
     // The rasterised size in canvas units (0, 0 before the first draw or
     // when nothing could be rasterised).
@@ -55,7 +64,7 @@ public:
 
 private:
     void Invalidate() { dirty_ = true; }
-    void Acquire(Scene& scene, float wrapWidth);
+    void Acquire(Scene& scene, float wrapWidth, Vec2 box);
     void Release();
 
     std::string text_;
@@ -68,6 +77,7 @@ private:
     TextKey key_;
     Render::TextureId texture_ = 0;
     Vec2 rendered_{0, 0};
+    Vec2 fitBox_{-1, -1};  // the rectangle the size was fitted to
 };
 
 }  // namespace Tovalen::Engine

@@ -63,6 +63,7 @@ class SdkOverlay {
 public:
     explicit SdkOverlay(Scene& scene);
     ~SdkOverlay();
+    Vec2 CanvasSize() const { return scene_.CanvasSize(); }
     SdkOverlay(const SdkOverlay&) = delete;
     SdkOverlay& operator=(const SdkOverlay&) = delete;
 
