@@ -516,8 +516,9 @@ void GameManager::StartPour(Tube& source, Tube& target) {
         if (stream) stream->SetColor(s.Color);
         int n = std::min(dst->GetFluidTop().EmptyNum, s.TopColorNum);
         if (src->pourReserve >= 0) n = std::min(n, src->pourReserve);
+        const int hidden = src->tubeInfo->hideCount;
         src->tubeInfo->PourTopFluidColor(s.TopColorId, n);
-        AddAction(*src, *dst, s.TopColorId, n, false);
+        AddAction(*src, *dst, s.TopColorId, n, false, hidden);
         dst->StartAddFluid(*src, s.TopColorId, n);
         const int colorId = s.TopColorId;
         auto arrive = [this, dst, colorId, n] {
@@ -572,6 +573,8 @@ void GameManager::StartPourBottom(Tube& source, Tube& target) {
     selected = nullptr;
     const auto b = source.GetFluidBottom();
     const int e = target.GetFluidTop().EmptyNum;
+    // Read now: the model (and its reveal) changes before the stream starts.
+    const int hidden = source.tubeInfo->hideCount;
     const float surface = target.GetFluidSurfacePosY(false);
     Reserve(target, b.BottomColorId, b.BottomColorNum);
     const Vec2 tp = target.GetNode().AnchoredPosition();
@@ -587,11 +590,11 @@ void GameManager::StartPourBottom(Tube& source, Tube& target) {
     }
     Tube* src = &source;
     Tube* dst = &target;
-    auto onStart = [this, src, dst, b, e, surface, flow] {
+    auto onStart = [this, src, dst, b, e, surface, flow, hidden] {
         FluidFlow* stream = FlowOf(flow);
         if (stream) stream->SetColor(b.Color);
         const int n = std::min(e, b.BottomColorNum);
-        AddAction(*src, *dst, b.BottomColorId, n, true);
+        AddAction(*src, *dst, b.BottomColorId, n, true, hidden);
         const Vec2 p = src->GetNode().AnchoredPosition();
         const Vec2 from{p.x, p.y - src->Height() * 0.5f};
         const int colorId = b.BottomColorId;
@@ -630,13 +633,14 @@ void GameManager::StartPourBottom(Tube& source, Tube& target) {
     source.MoveToPourBottom(target, dstPt, onStart, onEnd);
 }
 
-void GameManager::AddAction(Tube& from, Tube& to, int colorId, int num, bool isBottom) {
+void GameManager::AddAction(Tube& from, Tube& to, int colorId, int num, bool isBottom, int hideCount) {
     GameClient::GameAction action;
     action.From = static_cast<int>(std::find(tubes.begin(), tubes.end(), &from) - tubes.begin());
     action.To = static_cast<int>(std::find(tubes.begin(), tubes.end(), &to) - tubes.begin());
     action.ColorId = colorId;
     action.Num = num;
     action.IsBottom = isBottom;
+    action.HideCount = hideCount;
     auto* game = Game();
     if (game && game->IsPet && def_.petAddAction) {
         def_.petAddAction(action);
@@ -682,6 +686,12 @@ void GameManager::UndoAction() {
     to.RemoveTopFluidImmediately(action.Num);
     to.HideCork();
     from.AddFluidImmediately(action.ColorId, action.Num, action.IsBottom);
+    if (action.HideCount >= 0 && from.tubeInfo->hideCount != action.HideCount) {
+        // The layers the pour revealed are hidden again: left shown, the
+        // same tap would move a longer run than it did before the pour.
+        from.tubeInfo->hideCount = std::min(action.HideCount, from.tubeInfo->Capacity());
+        from.InitFluid();
+    }
     game->UseUndoTimes = GameClient::SavedValue::SaturatingAdd(game->UseUndoTimes, 1);
     if (Client::Inst->Event) {
         Client::Inst->Event->SendEvent(EventEnum::UseUndo);

@@ -137,7 +137,7 @@ private:
     void StartPourBottom(Tube& source, Tube& target);
     Engine::Node* CreateFlow();
     class FluidFlow* FlowOf(Engine::NodeHandle handle) const;
-    void AddAction(Tube& from, Tube& to, int colorId, int num, bool isBottom);
+    void AddAction(Tube& from, Tube& to, int colorId, int num, bool isBottom, int hideCount);
     void IfWin();
     bool StuckNow() const;
     void Reserve(Tube& target, int colorId, int num);

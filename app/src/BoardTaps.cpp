@@ -142,10 +142,11 @@ void ModelPour(GameClient::ModGame& game, int from, int to) {
     if (!GameClient::CheckPour(source, target, rules)) return;
     const GameClient::FluidTop top = source.GetFluidTop(rules);
     const int num = std::min(top.TopColorNum, target.GetFluidTop(rules).EmptyNum);
+    const int hidden = source.hideCount;
     source.PourTopFluidColor(top.TopColorId, num);
     target.StartAddNewFluid(top.TopColorId, num);
     source.ResetHideCount(rules);
-    game.AddAction({from, to, top.TopColorId, num, false});
+    game.AddAction({from, to, top.TopColorId, num, false, hidden});
     if (GameClient::CheckIsFinished(target, rules)) game.OpenCurtains(top.TopColorId);
 }
 

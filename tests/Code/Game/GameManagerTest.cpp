@@ -208,6 +208,51 @@ TEST_F(GameManagerTest, APourRevealsAHiddenLayerWithABurstButNotOnTheFirstDraw) 
     EXPECT_TRUE(T(0).goHides[1]->ActiveSelf());
 }
 
+TEST_F(GameManagerTest, UndoHidesAgainWhatThePourRevealedSoTheSamePourMovesTheSameRun) {
+    // Bottom shown, two hidden above it: only the top 1 shows, the 1 under
+    // it is hidden, so the pour moves one layer and reveals the second 1.
+    TubeInfo covered = Tube({1, 1, 3, 2}, true);
+    covered.SetShowBottomOnHide(true);
+    Build({covered, Tube({0, 0, 0, 0}), Tube({0, 0, 0, 0})});
+    ASSERT_EQ(Game().TubeInfos[0].hideCount, 2);
+    Tap(0);
+    Tap(1);
+    Settle();
+    EXPECT_EQ(Ids(1), (V{0, 0, 0, 1}));
+    EXPECT_EQ(Game().TubeInfos[0].hideCount, 1);
+    ASSERT_TRUE(gm->CanUndo());
+    gm->UndoAction();
+    EXPECT_EQ(Ids(0), (V{1, 1, 3, 2}));
+    EXPECT_EQ(Game().TubeInfos[0].hideCount, 2) << "the revealed layer is hidden again";
+    ASSERT_EQ(T(0).Fluid->infos.size(), 4u);
+    EXPECT_EQ(T(0).Fluid->infos[2].colorId, 4) << "and drawn in the hidden colour";
+    EXPECT_TRUE(T(0).goHides[2]->ActiveSelf());
+    Tap(0);
+    Tap(1);
+    Settle();
+    EXPECT_EQ(Ids(0), (V{0, 1, 3, 2})) << "the same pour after the undo moves one layer, as before";
+    EXPECT_EQ(Ids(1), (V{0, 0, 0, 1}));
+}
+
+TEST_F(GameManagerTest, UndoOfAPourFromATubeHiddenBelowItsTopHidesItAgainAfterASave) {
+    Build({Tube({2, 1, 3, 1}, true), Tube({0, 0, 0, 0})});
+    Tap(0);
+    Tap(1);
+    Settle();
+    for (auto& done : pendingBursts) done();
+    ASSERT_EQ(Game().TubeInfos[0].hideCount, 2);
+    ASSERT_FALSE(T(0).goHides[2]->ActiveSelf());
+    // The log as a save holds it, read back.
+    auto& log = Game().GameActions;
+    ASSERT_EQ(log.size(), 1u);
+    log.back() = GameClient::GameAction::FromJson(*log.back().ToJson());
+    gm->UndoAction();
+    EXPECT_EQ(Ids(0), (V{2, 1, 3, 1}));
+    EXPECT_EQ(Game().TubeInfos[0].hideCount, 3);
+    EXPECT_TRUE(T(0).goHides[2]->ActiveSelf()) << "the mark is back over the layer";
+    EXPECT_EQ(T(0).Fluid->infos[2].colorId, 4);
+}
+
 TEST_F(GameManagerTest, CompletingATubeOpensTheCurtainOfItsColour) {
     TubeInfo covered = Tube({0, 0, 3, 3});
     covered.SetCurtainTarget(1);

@@ -11,6 +11,7 @@ Plugin::Json::JArrayPtr GameAction::ToJson() const {
     a->Add(ColorId);
     a->Add(Num);
     a->Add(IsBottom);
+    if (HideCount >= 0) a->Add(HideCount);
     return a;
 }
 
@@ -22,6 +23,7 @@ GameAction GameAction::FromJson(const JArray& json) {
     a.ColorId = intAt(2);
     a.Num = intAt(3);
     a.IsBottom = json.Count() > 4 && json.At(4)->OptBool(false);
+    a.HideCount = json.Count() > 5 ? json.At(5)->OptInt(-1) : -1;
     return a;
 }
 

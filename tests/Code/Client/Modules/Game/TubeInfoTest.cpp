@@ -199,5 +199,9 @@ TEST(TubeInfo, SavedFormsRoundTripAndTolerateMissingKeys) {
     auto bottom = GameAction::FromJson(*JArray::Parse("[1,2,3,4,true]"));
     EXPECT_TRUE(bottom.IsBottom);
     EXPECT_EQ(bottom.ToJson()->ToString(), "[1,2,3,4,true]");
+    EXPECT_EQ(bottom.HideCount, -1) << "an older save does not know the hidden layers";
+    auto known = GameAction::FromJson(*JArray::Parse("[1,2,3,1,false,2]"));
+    EXPECT_EQ(known.HideCount, 2);
+    EXPECT_EQ(known.ToJson()->ToString(), "[1,2,3,1,false,2]");
     EXPECT_EQ(GameAction::FromJson(*JArray::Parse("[]")).From, 0);
 }
