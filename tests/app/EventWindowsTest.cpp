@@ -9,6 +9,7 @@
 
 #include "../engine/backend/sdl/SdlTestSupport.h"
 #include "Client/Client.h"
+#include "Client/Modules/StageTask/ModStageTask.h"
 #include "Runner.h"
 #include "TestSupport.h"
 #include "Tovalen/Engine/Scene/Text.h"
@@ -186,6 +187,38 @@ TEST_F(EventWindowsTest, TheTournamentWinShowsTheClimbAndTheTipItsTime) {
     Open<GameUI::Window_StarTournamentTip>(WindowEnum::StarTournamentTip);
     EXPECT_TRUE(T().HasShow);
     Shot("tournament_tip.png");
+}
+
+TEST_F(EventWindowsTest, DoubledStarsPayAFinishedStarChallenge) {
+    GameClient::ModStageTask& stage = *Client().StageTask;
+    ASSERT_TRUE(stage.IsUnlock());
+    stage.SetFirstTask();
+    for (int claimed = 0; claimed < 2; ++claimed) {  // the day's third task collects stars
+        stage.TaskInfo->SetProgress(stage.TaskInfo->Goal());
+        stage.GetTaskReward(false);
+    }
+    ASSERT_TRUE(stage.TaskInfo);
+    ASSERT_EQ(stage.TaskInfo->Data.Checker, "CollectStar");
+    const int32_t rewarded = stage.RewardCount;
+    const int32_t hints = Client().Bag->GetItem(GameClient::ItemEnum::Hint)->Amount();
+
+    RankAt(20);
+    T().GetStar = 3;
+    T().MyStar += 3;
+    T().ShowVideo = [](const std::string&, std::function<void(bool)> finished) { finished(true); };
+    GameUI::Msg_Window_GameWinTournament msg;
+    msg.CoinCount = 25;
+    auto& w = Open<GameUI::Window_GameWinTournament>(WindowEnum::GameWinTournament, &msg);
+    runner->RunSeconds(4);
+    ASSERT_TRUE(w.IsTweenFinish());
+    // One star short once the window has settled; the doubled win brings it.
+    stage.TaskInfo->SetProgress(stage.TaskInfo->Goal() - 1);
+    Client().StarReward->GetStar = 1;
+    w.BtnStar();
+    runner->RunSeconds(1);
+    EXPECT_EQ(T().GetStar, 6);
+    EXPECT_EQ(stage.RewardCount, rewarded + 1);
+    EXPECT_EQ(Client().Bag->GetItem(GameClient::ItemEnum::Hint)->Amount(), hints + 1);
 }
 
 TEST(GameWinTournamentRows, ShownRanksFollowTheClimb) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Client/Client.h"
+#include "Client/Modules/StageTask/ModStageTask.h"
 #include "Tovalen/Engine/Scene/NodeTweens.h"
 #include "Tovalen/Engine/UI/UIExtensions.h"
 #include "Tovalen/Engine/UI/UIManager.h"
@@ -258,6 +259,14 @@ void Window_GameWinTournament::BtnStar() {
         }
         flow_.Continue();
         if (client && client->Event) client->Event->SendEvent(GameClient::EventEnum::CollectStar, {chestStars});
+        // The doubled stars may finish a star-collecting challenge: it pays here,
+        // since the window that would show its claim is closing.
+        if (client && client->StageTask) {
+            GameClient::ModStageTask& stage = *client->StageTask;
+            if (stage.IsUnlock() && stage.TaskInfo && stage.TaskInfo->Data.Checker == "CollectStar" &&
+                stage.CanGetTaskReward())
+                stage.GetTaskReward(true);
+        }
     });
 }
 
