@@ -1,11 +1,7 @@
 #pragma once
 // What the modules that hand out prizes share: the AwardShow window's
-// message for a reward list, and a rewarded video whose outcome is heard
-// once. For .cpp files only (it includes Client.h).
+// message for a reward list. For .cpp files only (it includes Client.h).
 
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "Client/Client.h"
@@ -26,13 +22,6 @@ inline Plugin::Json::JObjectPtr AwardShowMessage(const std::vector<RewardItemInf
     auto msg = Plugin::Json::JObject::New();
     msg->Set("ItemInfos", items);
     return msg;
-}
-
-// The advertising module's rewarded video, its outcome heard once
-// (`ModAd::ShowVideoOnce`); finished(false) without an advertising module.
-inline void ShowRewardVideoOnce(const std::string& placement, std::function<void(bool)> finished) {
-    if (Client::Inst == nullptr || Client::Inst->Ad == nullptr) return finished(false);
-    Client::Inst->Ad->ShowVideoOnce(placement, std::move(finished));
 }
 
 }  // namespace Tovalen::GameClient

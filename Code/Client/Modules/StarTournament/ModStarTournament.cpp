@@ -335,7 +335,8 @@ void ModStarTournament::DoubleWinStar(std::function<void(bool)> onDone) {
         if (onDone) onDone(true);
     };
     if (ShowVideo) return ShowVideo(VideoPlacement, finished);
-    ShowRewardVideoOnce(VideoPlacement, finished);
+    if (Client::Inst == nullptr || Client::Inst->Ad == nullptr) return finished(false);
+    Client::Inst->Ad->ShowVideoOnce(VideoPlacement, finished);
 }
 
 // ---- names ----

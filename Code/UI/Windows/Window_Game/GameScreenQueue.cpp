@@ -2,7 +2,6 @@
 // each step opens its window when it is due and the next waits until the
 // windows it names have closed, so two pop-ups never stack.
 #include <array>
-#include <random>
 
 #include "Client/Client.h"
 #include "Client/Modules/Game/GameLinks.h"
@@ -12,7 +11,6 @@
 #include "UI/WindowEnum.h"
 #include "UI/Windows/Window_Game/Window_Game.h"
 #include "UI/Windows/Window_StageTaskIntro/Window_StageTaskIntro.h"
-#include "Util/KitLocal.h"
 
 namespace Tovalen::GameUI {
 
